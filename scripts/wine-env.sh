@@ -1,0 +1,26 @@
+# Sourced by the scripts that run Windows programs: a Wine prefix for the build folder and a
+# display (Xvfb) when there is none.  Usage: . scripts/wine-env.sh BUILD_DIR
+voq_build_dir="$1"
+export WINEPREFIX="$voq_build_dir/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+voq_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    voq_xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    trap 'kill $voq_xvfb_pid 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
+    break
+  done
+fi
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  "$voq_here/wine-run.sh" wineboot -i >/dev/null 2>&1 || true
+  wineserver -w 2>/dev/null || true
+fi
+# One wineserver for the whole run, so that every test does not start its own.
+wineserver -p 2>/dev/null || true

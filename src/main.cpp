@@ -1,0 +1,14 @@
+// The process entry: hands the first command-line argument to the shell.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/wide.h"
+#include "shell/startup.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  int argc = 0;
+  wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+  std::string first = (argv && argc > 1) ? voq::Narrow(argv[1]) : std::string();
+  if (argv) ::LocalFree(argv);
+  return voq::MAIN(first);
+}
