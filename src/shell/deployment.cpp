@@ -14,6 +14,8 @@ const Deployment& CurrentDeployment() { return Stored(); }
 
 void ReloadDeployment() { Stored() = Deployment{}; }
 
+void OverrideDeployment(const Deployment& d) { Stored() = d; }
+
 std::string DefaultServerHost() { return CurrentDeployment().server_host; }
 
 }  // namespace voq

@@ -25,8 +25,10 @@ struct Deployment {
 
 // The settings in force (read once from the deployment file, then kept).
 const Deployment& CurrentDeployment();
-// Re-reads the deployment file (tests).
+// Re-reads the deployment file.
 void ReloadDeployment();
+// Puts the given settings in force instead of the file's (in-process tests).
+void OverrideDeployment(const Deployment& d);
 
 std::string DefaultServerHost();
 
