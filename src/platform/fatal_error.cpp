@@ -1,0 +1,94 @@
+#include "platform/fatal_error.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/shared_file.h"
+#include "platform/wide.h"
+
+namespace voq {
+namespace {
+
+std::string HtmlEscaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The call stack as far as it can be had without symbols: module name and offset per frame.
+std::string CallStack() {
+  void* frames[32];
+  USHORT n = ::RtlCaptureStackBackTrace(2, 32, frames, nullptr);
+  std::string out;
+  for (USHORT i = 0; i < n; ++i) {
+    HMODULE module = nullptr;
+    wchar_t name[MAX_PATH] = L"?";
+    if (::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                             static_cast<LPCWSTR>(frames[i]), &module)) {
+      ::GetModuleFileNameW(module, name, MAX_PATH);
+    }
+    std::string file = Narrow(name);
+    size_t slash = file.find_last_of('\\');
+    if (slash != std::string::npos) file.erase(0, slash + 1);
+    char line[64];
+    std::snprintf(line, sizeof line, "+0x%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(frames[i]) -
+                                                  reinterpret_cast<uintptr_t>(module)));
+    out += "Called from " + file + line + "\r\n";
+  }
+  return out;
+}
+
+std::string ProgramFolder() {
+  std::string exe = ExecutablePath();
+  size_t slash = exe.find_last_of('\\');
+  return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+}
+
+LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
+  char text[96];
+  std::snprintf(text, sizeof text, "Unhandled exception 0x%08lX at address %p",
+                info->ExceptionRecord->ExceptionCode, info->ExceptionRecord->ExceptionAddress);
+  FatalError(text);
+}
+
+}  // namespace
+
+std::string FatalErrorEntry(std::string_view when, std::string_view message,
+                            std::string_view stack) {
+  return "<p><b>" + HtmlEscaped(when) + "</b><br>\r\nError description: " +
+         HtmlEscaped(message) + "<br>\r\n<pre>" + HtmlEscaped(stack) + "</pre></p>\r\n";
+}
+
+void FatalError(std::string_view message) {
+  std::string stack = CallStack();
+  DateTime now = LocalNow();
+  std::string report = ProgramFolder() + "ErrorLog.htm";
+  SharedAppendFile::CreateEmptyIfMissing(report);
+  if (auto file = SharedAppendFile::Open(report)) {
+    file->Append(FatalErrorEntry(DateText(now) + " " + TimeText(now), message, stack));
+  }
+  std::string box = std::string(message) + "\r\n\r\n" + stack;
+  ::MessageBoxW(nullptr, Wide(box).c_str(), L"Program Error",
+                MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL | MB_TOPMOST);
+  ::ExitProcess(0);
+}
+
+void InstallFatalErrorHandlers() {
+  ::SetUnhandledExceptionFilter(OnUnhandledException);
+  std::set_terminate([] { FatalError("Unexpected program termination (std::terminate)"); });
+}
+
+}  // namespace voq
