@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Start-up benchmark: starts voqupd.exe under Wine in an empty client folder, times how long
+# until its main window is shown (the X window titled "VOQ update (v2.41)" is mapped), ends
+# it, and reports the median over RUNS runs (default 9). Not a test: it only reports.
+# Usage: bench/startup_bench.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+runs="${2:-9}"
+. "$root/scripts/wine-env.sh" "$build/win"
+work="$(mktemp -d)"
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$build/win/voqupd.exe" "$work/"
+printf '[Main]\r\nBroj=1\r\n' >"$work/Update.ini"
+times=()
+for i in $(seq "$runs"); do
+  start=$(date +%s.%N)
+  (cd "$work" && "$root/scripts/wine-run.sh" voqupd.exe >/dev/null 2>&1 &)
+  for _ in $(seq 600); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"VOQ update (v2.41)"' && break
+    sleep 0.01
+  done
+  end=$(date +%s.%N)
+  times+=("$(echo "$end - $start" | bc -l)")
+  wineserver -k 2>/dev/null || true
+  sleep 0.5
+  wineserver -p 2>/dev/null || true
+done
+printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "startup to window: median %.3f s over %d runs (min %.3f, max %.3f)\n", a[int((NR+1)/2)], NR, a[1], a[NR]}'

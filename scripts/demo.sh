@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The main job: an automatic update run ("START") of voqupd.exe in a demo client folder,
+# under Wine and Xvfb, against the reference update server on loopback. Prints where the
+# screenshot of the main window, the log and the client folder are.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${VOQ_BUILD:-$root/build}"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" >/dev/null
+. "$root/scripts/wine-env.sh" "$out/win"
+
+demo="$out/demo"
+rm -rf "$demo"
+mkdir -p "$demo/client" "$demo/shots"
+client="$demo/client"
+cp "$out/win/voqupd.exe" "$client/"
+if [ -x "$root/scripts/demo-fixture.sh" ]; then
+  "$root/scripts/demo-fixture.sh" "$out" "$demo"
+else
+  printf '[Main]\r\nBroj=1001\r\nStranka=Demo\r\nPoslovnica=Centar\r\n' >"$client/Update.ini"
+fi
+
+server_pid=""
+if [ -x "$out/native/reference-server/voq-refserver" ] && [ -d "$demo/server" ]; then
+  "$out/native/reference-server/voq-refserver" --address 127.0.0.77 --root "$demo/server" \
+    --journal "$demo/journal.txt" >"$demo/server.log" 2>&1 &
+  server_pid=$!
+  sleep 0.5
+fi
+
+(cd "$client" && "$root/scripts/wine-run.sh" voqupd.exe START) &
+run_pid=$!
+shot=""
+n=0
+while kill -0 "$run_pid" 2>/dev/null; do
+  if xwininfo -root -tree 2>/dev/null | grep -q '"VOQ update (v2.41)"'; then
+    n=$((n + 1))
+    import -window root "$demo/shots/run-$(printf %03d $n).png" 2>/dev/null && \
+      shot="$demo/shots/run-$(printf %03d $n).png"
+  fi
+  sleep 0.3
+done
+wait "$run_pid" && status=0 || status=$?
+[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+
+echo "voqupd.exe START ended with exit status $status"
+echo "client folder: $client"
+echo "log:           $client/update.log"
+[ -n "$shot" ] && echo "screenshot:    $shot (last of $n)" || echo "screenshot:    none (the window closed before one could be taken)"
+[ -f "$demo/journal.txt" ] && echo "server journal: $demo/journal.txt"
+echo "--- update.log"
+cat "$client/update.log" 2>/dev/null | tr -d '\r' || true

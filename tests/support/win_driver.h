@@ -1,0 +1,167 @@
+#pragma once
+// Drives a running program from a Windows test the way a person would: starts it, finds its
+// windows and message boxes, reads their texts, presses their buttons, waits for it to end.
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/unique_handle.h"
+#include "platform/wide.h"
+
+namespace voq::test {
+
+// The Windows path of a file in the Windows build folder (VOQ_BINARY_DIR is a Unix path).
+inline std::string BuildFile(const std::string& name) {
+  const char* dir = std::getenv("VOQ_BINARY_DIR");
+  std::string unix_path = std::string(dir ? dir : ".") + "/" + name;
+  std::string out = "Z:";
+  for (char c : unix_path) out += c == '/' ? '\\' : c;
+  return out;
+}
+
+inline std::string WindowText(HWND hwnd) {
+  wchar_t buf[4096];
+  int n = ::GetWindowTextW(hwnd, buf, 4096);
+  return Narrow(std::wstring_view(buf, n > 0 ? n : 0));
+}
+
+inline std::string ClassOf(HWND hwnd) {
+  wchar_t buf[256];
+  int n = ::GetClassNameW(hwnd, buf, 256);
+  return Narrow(std::wstring_view(buf, n > 0 ? n : 0));
+}
+
+inline std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> out;
+  ::EnumChildWindows(
+      parent,
+      [](HWND h, LPARAM p) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&out));
+  return out;
+}
+
+// Visible top-level windows of a process.
+inline std::vector<HWND> TopWindowsOf(DWORD pid) {
+  struct Search {
+    DWORD pid;
+    std::vector<HWND> found;
+  } s{pid, {}};
+  ::EnumWindows(
+      [](HWND h, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(h, &owner);
+        if (owner == s->pid && ::IsWindowVisible(h)) s->found.push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+// What a message box shows: its title and its text (the static control that is not the icon).
+struct BoxSeen {
+  HWND hwnd = nullptr;
+  std::string title;
+  std::string text;
+};
+
+inline bool IsDialogBox(HWND h) { return ClassOf(h) == "#32770"; }
+
+inline BoxSeen ReadBox(HWND box) {
+  BoxSeen seen{box, WindowText(box), {}};
+  for (HWND c : Children(box)) {
+    if (ClassOf(c) == "Static" && !WindowText(c).empty()) seen.text = WindowText(c);
+  }
+  return seen;
+}
+
+// Presses the button with this caption ("OK", "&Yes", ...) inside a window.
+inline bool PressButton(HWND parent, const std::string& caption) {
+  for (HWND c : Children(parent)) {
+    std::string t = WindowText(c);
+    std::string plain;
+    for (char ch : t) {
+      if (ch != '&') plain += ch;
+    }
+    if (ClassOf(c) == "Button" && (t == caption || plain == caption)) {
+      ::PostMessageW(c, BM_CLICK, 0, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+template <typename Pred>
+bool WaitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return pred();
+}
+
+// A program started in a folder, with its command line; ended (killed) on destruction if
+// it still runs.
+class Program {
+ public:
+  Program(const std::string& exe, const std::string& args, const std::string& folder) {
+    std::wstring cmd = L"\"" + Wide(exe) + L"\"" + (args.empty() ? L"" : L" " + Wide(args));
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (::CreateProcessW(Wide(exe).c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                         Wide(folder).c_str(), &si, &pi)) {
+      process_.Reset(pi.hProcess);
+      ::CloseHandle(pi.hThread);
+      pid_ = pi.dwProcessId;
+    }
+  }
+  ~Program() {
+    if (Running()) ::TerminateProcess(process_.Get(), 1);
+  }
+  bool Started() const { return process_.Valid(); }
+  DWORD Pid() const { return pid_; }
+  bool Running() const {
+    return process_.Valid() && ::WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT;
+  }
+  // The exit status, once it has ended within the limit.
+  std::optional<DWORD> WaitExit(std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    if (::WaitForSingleObject(process_.Get(), static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0)
+      return std::nullopt;
+    DWORD code = 0;
+    ::GetExitCodeProcess(process_.Get(), &code);
+    return code;
+  }
+  // The first visible top-level window whose title is `title` (any title when empty) and,
+  // when `dialog` is set, that is a dialog box (class #32770).
+  HWND WaitWindow(const std::string& title, bool dialog,
+                  std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    HWND found = nullptr;
+    WaitFor(
+        [&] {
+          for (HWND h : TopWindowsOf(pid_)) {
+            if ((title.empty() || WindowText(h) == title) && (!dialog || IsDialogBox(h))) {
+              found = h;
+              return true;
+            }
+          }
+          return false;
+        },
+        limit);
+    return found;
+  }
+
+ private:
+  UniqueKernelHandle process_;
+  DWORD pid_ = 0;
+};
+
+}  // namespace voq::test
