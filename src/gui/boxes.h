@@ -68,7 +68,6 @@ std::string InputBox(std::string_view prompt, std::string_view title = "",
 inline constexpr std::string_view kDefaultFolderPrompt = "Select a Folder";
 // The system's folder chooser, owned by the active window, rooted at the desktop. The chosen
 // folder's path, or "" when the user cancels.
-std::string BrowseForFolder(std::string_view prompt = kDefaultFolderPrompt,
-                            unsigned flags = 0x70);
+std::string BrowseForFolder(std::string_view prompt = kDefaultFolderPrompt, unsigned flags = 0x70);
 
 }  // namespace voq::gui

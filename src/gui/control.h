@@ -51,9 +51,8 @@ class Control {
  protected:
   Control(Window& parent, std::string name, ControlKind kind);
   // Creates the child window; `font` chooses the font (named font when `font_name` is set).
-  void Create(const wchar_t* window_class, const std::wstring& text, DWORD style,
-              DWORD ex_style, const Rect& at, const FontSpec& font,
-              std::string_view font_name = {});
+  void Create(const wchar_t* window_class, const std::wstring& text, DWORD style, DWORD ex_style,
+              const Rect& at, const FontSpec& font, std::string_view font_name = {});
   // Runs an event handler of this control with the current-event record set.
   void Raise(const Handler& handler);
 

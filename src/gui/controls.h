@@ -16,8 +16,8 @@ struct LabelSpec {
   FontSpec font;
   std::string font_name;  // a named font (DefineFont) instead of `font`
   Align align = Align::kLeft;
-  bool link = false;          // hyperlink look: hand cursor, underlined, `color` text
-  bool has_color = false;     // draw the text in `color`
+  bool link = false;       // hyperlink look: hand cursor, underlined, `color` text
+  bool has_color = false;  // draw the text in `color`
   Color color{0, 0, 255};
   Handler on_click;
 };
@@ -27,6 +27,7 @@ class Label : public Control {
   Label(Window& parent, const LabelSpec& spec);
   void SetText(std::string_view text);
   std::string Text() const;
+  bool IsLink() const { return spec_.link; }
   bool OnCommand(WORD code) override;
   HBRUSH OnColor(HDC dc) override;
 

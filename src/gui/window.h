@@ -41,11 +41,11 @@ struct WindowSpec {
   bool topmost = false;
   std::string icon;  // icon resource
   bool has_background = false;
-  Color background;  // used when has_background; else the dialog face colour
-  Handler on_open;         // after the window is shown, before it waits
-  Handler on_release;      // only the main window has one in this program
-  Handler on_deactivate;   // the window stopped being the active window
-  Handler on_click;        // left button pressed on the window's background
+  Color background;       // used when has_background; else the dialog face colour
+  Handler on_open;        // after the window is shown, before it waits
+  Handler on_release;     // only the main window has one in this program
+  Handler on_deactivate;  // the window stopped being the active window
+  Handler on_click;       // left button pressed on the window's background
 };
 
 class Window {
@@ -115,7 +115,10 @@ class Window {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   // Raises a window event (a hot key, a timer tick) with the current-event record set.
   void Raise(const Handler& handler, Control* source = nullptr);
-  HBRUSH BackgroundBrush() const { return background_; }
+  HBRUSH BackgroundBrush() const;
+  Control* FindControlByHwnd(HWND hwnd) const { return FindByHwnd(hwnd); }
+  // A handler of this window, or its Activate, is running.
+  bool Busy() const { return busy_ > 0; }
 
  private:
   friend class Control;
@@ -133,6 +136,7 @@ class Window {
     unsigned modifiers;
     unsigned key;
     Handler action;
+    int id;
     bool registered = false;
   };
 

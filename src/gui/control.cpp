@@ -1,0 +1,55 @@
+#include "gui/control.h"
+
+#include "gui/kit_internal.h"
+#include "gui/window.h"
+
+namespace voq::gui {
+
+Control::Control(Window& parent, std::string name, ControlKind kind)
+    : parent_(parent), name_(std::move(name)), kind_(kind) {}
+
+// The child window goes with its parent window; nothing to destroy here.
+Control::~Control() = default;
+
+void Control::Create(const wchar_t* window_class, const std::wstring& text, DWORD style,
+                     DWORD ex_style, const Rect& at, const FontSpec& font,
+                     std::string_view font_name) {
+  hwnd_ = ::CreateWindowExW(ex_style, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                            at.left, at.top, at.width, at.height, parent_.Hwnd(), nullptr,
+                            detail::Instance(), nullptr);
+  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(detail::FontFor(font, font_name)),
+                 FALSE);
+}
+
+void Control::Raise(const Handler& handler) { parent_.Raise(handler, this); }
+
+void Control::Show() { ::ShowWindow(hwnd_, SW_SHOW); }
+void Control::Hide() { ::ShowWindow(hwnd_, SW_HIDE); }
+bool Control::Visible() const { return ::IsWindowVisible(hwnd_) != FALSE; }
+void Control::Enable() { ::EnableWindow(hwnd_, TRUE); }
+void Control::Disable() { ::EnableWindow(hwnd_, FALSE); }
+bool Control::Enabled() const { return ::IsWindowEnabled(hwnd_) != FALSE; }
+void Control::SetFocus() { ::SetFocus(hwnd_); }
+bool Control::HasFocus() const { return ::GetFocus() == hwnd_; }
+void Control::Redraw() {
+  ::RedrawWindow(hwnd_, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+Rect Control::Position() const {
+  RECT r{};
+  ::GetWindowRect(hwnd_, &r);
+  ::MapWindowPoints(HWND_DESKTOP, parent_.Hwnd(), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void Control::Move(const Rect& at) {
+  ::MoveWindow(hwnd_, at.left, at.top, at.width, at.height, TRUE);
+}
+
+bool Control::OnCommand(WORD) { return false; }
+bool Control::OnNotify(NMHDR*, LRESULT*) { return false; }
+bool Control::OnDrawItem(DRAWITEMSTRUCT*) { return false; }
+HBRUSH Control::OnColor(HDC) { return nullptr; }
+
+}  // namespace voq::gui

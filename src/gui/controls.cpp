@@ -1,0 +1,291 @@
+#include "gui/controls.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+
+#include <algorithm>
+
+#include "gui/kit_internal.h"
+#include "gui/window.h"
+#include "platform/wide.h"
+
+namespace voq::gui {
+namespace {
+
+std::string TextOf(HWND hwnd) {
+  int n = ::GetWindowTextLengthW(hwnd);
+  std::wstring w(static_cast<size_t>(n) + 1, L'\0');
+  n = ::GetWindowTextW(hwnd, w.data(), n + 1);
+  w.resize(static_cast<size_t>(std::max(n, 0)));
+  return Narrow(w);
+}
+
+void SetTextOf(HWND hwnd, std::string_view text) { ::SetWindowTextW(hwnd, Wide(text).c_str()); }
+
+DWORD AlignStyle(Align align) {
+  switch (align) {
+    case Align::kCenter:
+      return SS_CENTER;
+    case Align::kRight:
+      return SS_RIGHT;
+    default:
+      return SS_LEFT;
+  }
+}
+
+}  // namespace
+
+// Labels ------------------------------------------------------------------------------------
+
+Label::Label(Window& parent, const LabelSpec& spec)
+    : Control(parent, spec.name, ControlKind::kLabel), spec_(spec) {
+  FontSpec font = spec.font;
+  if (spec.link) font.underline = true;
+  Create(L"STATIC", Wide(spec.text), SS_NOTIFY | AlignStyle(spec.align), 0, spec.at, font,
+         spec.font_name);
+}
+
+void Label::SetText(std::string_view text) {
+  SetTextOf(hwnd_, text);
+  // The old text would stay under a label drawn on the window's own background.
+  Redraw();
+}
+std::string Label::Text() const { return TextOf(hwnd_); }
+
+bool Label::OnCommand(WORD code) {
+  if (code != STN_CLICKED || !spec_.on_click) return false;
+  Raise(spec_.on_click);
+  return true;
+}
+
+HBRUSH Label::OnColor(HDC dc) {
+  ::SetBkMode(dc, TRANSPARENT);
+  if (spec_.has_color || spec_.link) {
+    ::SetTextColor(dc, RGB(spec_.color.red, spec_.color.green, spec_.color.blue));
+  }
+  return parent_.BackgroundBrush();
+}
+
+// Text boxes --------------------------------------------------------------------------------
+
+TextBox::TextBox(Window& parent, const TextBoxSpec& spec)
+    : Control(parent, spec.name, ControlKind::kTextBox), spec_(spec) {
+  DWORD style = WS_TABSTOP | ES_AUTOHSCROLL | (spec.read_only ? ES_READONLY : 0);
+  Create(L"EDIT", Wide(spec.value), style, WS_EX_CLIENTEDGE, spec.at, spec.font, spec.font_name);
+  if (spec.max_length > 0) ::SendMessageW(hwnd_, EM_LIMITTEXT, spec.max_length, 0);
+}
+
+void TextBox::SetValue(std::string_view value) { SetTextOf(hwnd_, value); }
+std::string TextBox::Value() const { return TextOf(hwnd_); }
+
+void TextBox::RunEnter() {
+  HWND focus_before = ::GetFocus();
+  if (spec_.on_enter) Raise(spec_.on_enter);
+  if (parent_.Released() || ::GetFocus() != focus_before) return;
+  if (HWND next = ::GetNextDlgTabItem(parent_.Hwnd(), hwnd_, FALSE)) ::SetFocus(next);
+}
+
+// Edit boxes --------------------------------------------------------------------------------
+
+EditBox::EditBox(Window& parent, const EditBoxSpec& spec)
+    : Control(parent, spec.name, ControlKind::kEditBox) {
+  DWORD style = WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                ES_AUTOHSCROLL | ES_WANTRETURN | (spec.read_only ? ES_READONLY : 0);
+  Create(L"EDIT", L"", style, WS_EX_CLIENTEDGE, spec.at, spec.font, spec.font_name);
+  // A log is larger than the default limit of a multi-line box.
+  ::SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
+  SetValue(spec.value);
+}
+
+void EditBox::SetValue(std::string_view value) { SetTextOf(hwnd_, value); }
+std::string EditBox::Value() const { return TextOf(hwnd_); }
+
+// Buttons -----------------------------------------------------------------------------------
+
+Button::Button(Window& parent, const ButtonSpec& spec)
+    : Control(parent, spec.name, ControlKind::kButton), spec_(spec) {
+  DWORD style = WS_TABSTOP;
+  if (!spec.icon.empty()) {
+    style |= BS_OWNERDRAW;
+    icon_ = detail::LoadIconResource(spec.icon, spec.at.height >= 40 ? 32 : 16);
+  } else {
+    style |= BS_PUSHBUTTON | (spec.flat ? BS_FLAT : 0);
+    if (spec.caption.find("\r\n") != std::string::npos) style |= BS_MULTILINE;
+    if (!spec.picture.empty() && spec.caption.empty()) style |= BS_BITMAP;
+  }
+  Create(L"BUTTON", Wide(spec.caption), style, 0, spec.at, spec.font, spec.font_name);
+  if (spec.icon.empty() && !spec.picture.empty()) {
+    picture_ = detail::LoadBitmapResource(spec.picture);
+    ::SendMessageW(hwnd_, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
+  }
+  if (!spec.hint.empty()) {
+    tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                 0, 0, 0, 0, parent_.Hwnd(), nullptr, detail::Instance(), nullptr);
+    std::wstring hint = Wide(spec.hint);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = parent_.Hwnd();
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+    tool.lpszText = hint.data();
+    ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+Button::~Button() {
+  if (tooltip_ && ::IsWindow(tooltip_)) ::DestroyWindow(tooltip_);
+  if (icon_) ::DestroyIcon(icon_);
+  if (picture_) ::DeleteObject(picture_);
+}
+
+void Button::SetCaption(std::string_view caption) {
+  spec_.caption = std::string(caption);
+  SetTextOf(hwnd_, caption);
+  ::InvalidateRect(hwnd_, nullptr, TRUE);
+}
+std::string Button::Caption() const { return TextOf(hwnd_); }
+
+void Button::Click() {
+  if (spec_.on_click) Raise(spec_.on_click);
+}
+
+bool Button::OnCommand(WORD code) {
+  if (code != BN_CLICKED) return false;
+  Click();
+  return true;
+}
+
+namespace {
+
+// The push-button face: in the visual style when one is active, else the classic frame.
+// Returns the rectangle that is left for the icon and the caption.
+RECT DrawFace(HWND hwnd, HDC dc, RECT r, UINT state) {
+  bool pressed = state & ODS_SELECTED;
+  HTHEME theme =
+      (::IsThemeActive() && ::IsAppThemed()) ? ::OpenThemeData(hwnd, L"BUTTON") : nullptr;
+  if (theme) {
+    int part_state = (state & ODS_DISABLED) ? PBS_DISABLED
+                     : pressed              ? PBS_PRESSED
+                     : (state & ODS_FOCUS)  ? PBS_DEFAULTED
+                                            : PBS_NORMAL;
+    if (::IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, part_state)) {
+      ::DrawThemeParentBackground(hwnd, dc, &r);
+    }
+    ::DrawThemeBackground(theme, dc, BP_PUSHBUTTON, part_state, &r, nullptr);
+    RECT content = r;
+    ::GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, part_state, &r, &content);
+    ::CloseThemeData(theme);
+    return content;
+  }
+  ::DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+  ::InflateRect(&r, -3, -3);
+  if (pressed) ::OffsetRect(&r, 1, 1);
+  return r;
+}
+
+}  // namespace
+
+bool Button::OnDrawItem(DRAWITEMSTRUCT* item) {
+  HDC dc = item->hDC;
+  RECT content = DrawFace(hwnd_, dc, item->rcItem, item->itemState);
+  int height = content.bottom - content.top;
+  int icon_size = height >= 32 ? 32 : 16;
+  int x = content.left + 4;
+  if (icon_) {
+    ::DrawIconEx(dc, x, content.top + (height - icon_size) / 2, icon_, icon_size, icon_size, 0,
+                 nullptr, DI_NORMAL);
+    x += icon_size + 8;
+  }
+  RECT text = content;
+  text.left = x;
+  std::wstring caption = Wide(spec_.caption);
+  HGDIOBJ old =
+      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc,
+                 ::GetSysColor((item->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+              DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  ::SelectObject(dc, old);
+  if ((item->itemState & ODS_FOCUS) && !(item->itemState & ODS_NOFOCUSRECT)) {
+    RECT focus = content;
+    ::InflateRect(&focus, -1, -1);
+    ::DrawFocusRect(dc, &focus);
+  }
+  return true;
+}
+
+// Pictures ----------------------------------------------------------------------------------
+
+Picture::Picture(Window& parent, const PictureSpec& spec)
+    : Control(parent, spec.name, ControlKind::kPicture), spec_(spec) {
+  Create(L"STATIC", L"", SS_BITMAP | SS_NOTIFY, 0, spec.at, FontSpec{});
+  bitmap_ = detail::LoadBitmapResource(spec.bitmap);
+  ::SendMessageW(hwnd_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap_));
+}
+
+Picture::~Picture() {
+  if (bitmap_) ::DeleteObject(bitmap_);
+}
+
+void Picture::Click() {
+  if (spec_.on_click) Raise(spec_.on_click);
+}
+
+bool Picture::OnCommand(WORD code) {
+  if (code != STN_CLICKED || !spec_.on_click) return false;
+  Click();
+  return true;
+}
+
+// Progress bar ------------------------------------------------------------------------------
+
+ProgressBar::ProgressBar(Window& parent, const ProgressBarSpec& spec)
+    : Control(parent, spec.name, ControlKind::kProgressBar) {
+  Create(PROGRESS_CLASSW, L"", 0, 0, spec.at, FontSpec{});
+  SetRange(spec.low, spec.high);
+  SetValue(spec.value);
+}
+
+void ProgressBar::SetRange(int low, int high) { ::SendMessageW(hwnd_, PBM_SETRANGE32, low, high); }
+void ProgressBar::SetValue(int value) { ::SendMessageW(hwnd_, PBM_SETPOS, value, 0); }
+int ProgressBar::Value() const { return static_cast<int>(::SendMessageW(hwnd_, PBM_GETPOS, 0, 0)); }
+int ProgressBar::Low() const {
+  return static_cast<int>(::SendMessageW(hwnd_, PBM_GETRANGE, TRUE, 0));
+}
+int ProgressBar::High() const {
+  return static_cast<int>(::SendMessageW(hwnd_, PBM_GETRANGE, FALSE, 0));
+}
+
+// Timers ------------------------------------------------------------------------------------
+
+Timer::Timer(Window& parent, const TimerSpec& spec, UINT_PTR id)
+    : parent_(parent), spec_(spec), id_(id) {
+  if (spec.enabled) Enable();
+}
+
+Timer::~Timer() {
+  if (enabled_ && ::IsWindow(parent_.Hwnd())) ::KillTimer(parent_.Hwnd(), id_);
+}
+
+void Timer::Enable() {
+  ::SetTimer(parent_.Hwnd(), id_, static_cast<UINT>(std::max(spec_.interval_ms, 1)), nullptr);
+  enabled_ = true;
+}
+
+void Timer::Disable() {
+  ::KillTimer(parent_.Hwnd(), id_);
+  enabled_ = false;
+}
+
+void Timer::SetInterval(int interval_ms) {
+  spec_.interval_ms = interval_ms;
+  if (enabled_) Enable();
+}
+
+void Timer::Tick() {
+  if (spec_.on_tick) parent_.Raise(spec_.on_tick);
+}
+
+}  // namespace voq::gui
