@@ -1,8 +1,9 @@
 #include "gui/boxes.h"
 
+#include <windows.h>
+
 #include <objbase.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include "common/text.h"
 #include "gui/window.h"

@@ -2,8 +2,9 @@
 // A report table (list view in report view): a header line, grid lines, whole-row selection
 // kept visible without focus, header drag-and-drop, no editing. Rows and columns are
 // numbered from 1, as the rest of the program counts them; 0 means "no row".
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 #include <string_view>
