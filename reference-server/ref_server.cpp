@@ -128,8 +128,9 @@ std::string QueryValue(std::string_view query, std::string_view key) {
 
 std::optional<Mode> ModeNamed(std::string_view name) {
   static constexpr std::pair<std::string_view, Mode> kModes[] = {
-      {"normal", Mode::kNormal}, {"close", Mode::kClose},       {"silent", Mode::kSilent},
-      {"stall", Mode::kStall},   {"truncate", Mode::kTruncate}, {"endless", Mode::kEndless}};
+      {"normal", Mode::kNormal},    {"close", Mode::kClose},       {"silent", Mode::kSilent},
+      {"stall", Mode::kStall},      {"truncate", Mode::kTruncate}, {"endless", Mode::kEndless},
+      {"verbatim", Mode::kVerbatim}};
   for (auto& [n, m] : kModes) {
     if (n == name) return m;
   }
@@ -328,7 +329,7 @@ void Server::Serve(int fd) {
             std::string::npos)
       b = behaviour_;
   }
-  Send(fd, Answer(r.target, r.bare), b);
+  Send(fd, Answer(r.target, r.bare || b.mode == Mode::kVerbatim), b);
 }
 
 std::string Server::Control(std::string_view target) {

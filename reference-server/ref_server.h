@@ -12,7 +12,9 @@
 //        M: normal | close (read the request, close without a byte) | silent (read it,
 //        never answer, hold the connection) | stall (header and N body bytes, then hold) |
 //        truncate (header announcing the whole body, N body bytes, then close) | endless
-//        (header without Content-Length, then bytes until the client goes away).
+//        (header without Content-Length, then bytes until the client goes away) |
+//        verbatim (a served file's bytes are the whole answer, no header added: for
+//        malformed answers).
 //        Applies to the requests whose request line contains S (any case; all when empty).
 //   GET /__ctl/prepare?answer=TEXT      body of "/cgi-bin/voqupd.cgi" (%XX decoded)
 // Journal entries escape "\" as "\\", CR as "\r", LF as "\n" and any other byte outside
@@ -38,7 +40,7 @@ struct Config {
   std::string prepare_answer = "OK";
 };
 
-enum class Mode { kNormal, kClose, kSilent, kStall, kTruncate, kEndless };
+enum class Mode { kNormal, kClose, kSilent, kStall, kTruncate, kEndless, kVerbatim };
 
 struct Behaviour {
   Mode mode = Mode::kNormal;

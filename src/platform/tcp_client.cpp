@@ -1,0 +1,121 @@
+#include "platform/tcp_client.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <string>
+
+#include "platform/wide.h"
+
+namespace voq {
+namespace {
+
+NetTimeouts& Timeouts() {
+  static NetTimeouts t;
+  return t;
+}
+
+// Started once, on first use, for the life of the process.
+bool SocketsStarted() {
+  static const bool started = [] {
+    WSADATA data;
+    return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  return started;
+}
+
+bool ResolveIPv4(std::string_view host, in_addr* out) {
+  std::wstring whost = Wide(host);
+  if (::InetPtonW(AF_INET, whost.c_str(), out) == 1) return true;
+  ADDRINFOW hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  ADDRINFOW* found = nullptr;
+  if (::GetAddrInfoW(whost.c_str(), nullptr, &hints, &found) != 0 || !found) return false;
+  bool ok = false;
+  for (ADDRINFOW* a = found; a; a = a->ai_next) {
+    if (a->ai_family == AF_INET && a->ai_addr) {
+      *out = reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr;
+      ok = true;
+      break;
+    }
+  }
+  ::FreeAddrInfoW(found);
+  return ok;
+}
+
+// A non-blocking connect that waits at most the connect time-out.
+bool ConnectWithin(SOCKET s, const sockaddr_in& to, int timeout_ms) {
+  u_long on = 1;
+  ::ioctlsocket(s, FIONBIO, &on);
+  if (::connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+    if (::WSAGetLastError() != WSAEWOULDBLOCK) return false;
+    fd_set writable, failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(s, &writable);
+    FD_SET(s, &failed);
+    timeval tv{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+    if (::select(0, nullptr, &writable, &failed, &tv) != 1 || !FD_ISSET(s, &writable)) return false;
+    int error = 0;
+    int size = sizeof error;
+    if (::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0 ||
+        error != 0)
+      return false;
+  }
+  u_long off = 0;
+  return ::ioctlsocket(s, FIONBIO, &off) == 0;
+}
+
+}  // namespace
+
+NetTimeouts CurrentNetTimeouts() { return Timeouts(); }
+
+void SetNetTimeouts(const NetTimeouts& t) { Timeouts() = t; }
+
+bool TcpClient::Connect(std::string_view host, uint16_t port) {
+  Close();
+  sockaddr_in to{};
+  if (!SocketsStarted() || !ResolveIPv4(host, &to.sin_addr)) return false;
+  to.sin_family = AF_INET;
+  to.sin_port = ::htons(port);
+  SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (s == INVALID_SOCKET) return false;
+  socket_ = s;
+  const NetTimeouts t = Timeouts();
+  DWORD idle = static_cast<DWORD>(t.idle_ms);
+  ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&idle), sizeof idle);
+  ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&idle), sizeof idle);
+  if (!ConnectWithin(s, to, t.connect_ms)) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+bool TcpClient::Send(std::string_view bytes) {
+  if (!Connected() || bytes.size() > INT32_MAX) return false;
+  int n = ::send(socket_, bytes.data(), static_cast<int>(bytes.size()), 0);
+  return n == static_cast<int>(bytes.size());
+}
+
+ReceiveEnd TcpClient::ReceiveAll(const std::function<bool(std::string_view)>& sink) {
+  if (!Connected()) return ReceiveEnd::kFailed;
+  char block[kBlockSize];
+  for (;;) {
+    int n = ::recv(socket_, block, sizeof block, 0);
+    if (n == 0) return ReceiveEnd::kClosed;
+    if (n < 0) {
+      return ::WSAGetLastError() == WSAETIMEDOUT ? ReceiveEnd::kTimedOut : ReceiveEnd::kFailed;
+    }
+    if (!sink(std::string_view(block, static_cast<size_t>(n)))) return ReceiveEnd::kStopped;
+  }
+}
+
+void TcpClient::Close() {
+  if (!Connected()) return;
+  ::closesocket(socket_);
+  socket_ = kNoSocket;
+}
+
+}  // namespace voq

@@ -1,0 +1,57 @@
+#pragma once
+// A blocking IPv4 TCP client on Windows Sockets, one connection per object. A dotted address
+// is connected to directly; any other host text goes to the system's resolver, and its
+// first IPv4 address is used.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace voq {
+
+// How long a request may wait on the network (the one place for both values).
+struct NetTimeouts {
+  // A connection attempt: about what the system's own SYN retries take (21 s), so that an
+  // unreachable server fails as it would without a time-out, not sooner.
+  int connect_ms = 20000;
+  // No byte at all for this long ends a receive. The preparation request keeps the server
+  // busy before it answers, so this is generous; a dead server still frees the program.
+  int idle_ms = 120000;
+};
+NetTimeouts CurrentNetTimeouts();
+// For tests that need a server that stalls to fail within seconds.
+void SetNetTimeouts(const NetTimeouts& t);
+
+// Why a receive ended.
+enum class ReceiveEnd {
+  kClosed,    // the server closed the connection
+  kFailed,    // a receive failed (the connection was reset, ...)
+  kTimedOut,  // no byte arrived within the idle time-out
+  kStopped,   // the sink asked to stop
+};
+
+class TcpClient {
+ public:
+  static constexpr size_t kBlockSize = 4096;  // bytes asked of one receive
+
+  TcpClient() = default;
+  ~TcpClient() { Close(); }
+  TcpClient(const TcpClient&) = delete;
+  TcpClient& operator=(const TcpClient&) = delete;
+
+  // False when the socket layer did not start, the host cannot be resolved, or the
+  // connection is refused or not made within the connect time-out.
+  bool Connect(std::string_view host, uint16_t port);
+  // The whole of `bytes` in one send call.
+  bool Send(std::string_view bytes);
+  // Hands every received block to `sink` until the server closes, a receive fails, the
+  // idle time-out passes, or `sink` returns false.
+  ReceiveEnd ReceiveAll(const std::function<bool(std::string_view)>& sink);
+  void Close();
+  bool Connected() const { return socket_ != kNoSocket; }
+
+ private:
+  static constexpr uintptr_t kNoSocket = ~uintptr_t{0};  // INVALID_SOCKET
+  uintptr_t socket_ = kNoSocket;
+};
+
+}  // namespace voq

@@ -1,0 +1,42 @@
+#pragma once
+// A downloaded file on its way into the download folder: the bytes go into a temporary file
+// beside the target, and only a whole download is moved into place, so that an older file
+// survives a transfer that fails half-way.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/unique_handle.h"
+
+namespace voq {
+
+class StagedFile {
+ public:
+  // `levels`: the folders to make before the file, outermost first.
+  StagedFile(std::string target, std::vector<std::string> levels);
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  void Write(std::string_view bytes);
+  // Puts the file in place (an empty file when nothing was written); false when a folder,
+  // the temporary file or the move failed.
+  bool Commit();
+  // Drops the temporary file and the empty folders this download made.
+  void Discard();
+
+ private:
+  void Open();
+  void Flush();
+
+  std::string target_;
+  std::string temp_;
+  std::vector<std::string> levels_;
+  std::vector<std::string> made_;  // folders that did not exist before
+  UniqueFile file_;
+  bool opened_ = false;
+  bool failed_ = false;
+  std::string buffer_;
+};
+
+}  // namespace voq

@@ -1,0 +1,141 @@
+// The transport to the update server: raw requests, the connectivity probe and downloads
+// into the download folder.
+#include "common/text.h"
+#include "gui/boxes.h"
+#include "gui/pump.h"
+#include "platform/files.h"
+#include "platform/tcp_client.h"
+#include "server/answer_scan.h"
+#include "server/download_folder.h"
+#include "server/request_text.h"
+#include "server/server.h"
+#include "server/staged_file.h"
+#include "shell/deployment.h"
+#include "shell/globals.h"
+
+namespace voq {
+namespace {
+
+constexpr uint16_t kHttpPort = 80;
+
+// "Server" of section "Main" of "Update.ini", as the settings file holds it now.
+std::string ServerEntry();
+
+struct Transfer {
+  AnswerScanner scan;
+  bool complete = false;  // ended by the server's close (or a failed receive)
+};
+
+// Receives the answer of a download, streaming the body into `file` until it is judged.
+Transfer ReceiveDownload(TcpClient& client, StagedFile& file) {
+  Transfer t;
+  ReceiveEnd end = client.ReceiveAll([&](std::string_view block) {
+    std::string_view body = t.scan.Feed(block);
+    if (t.scan.NotFound() || t.scan.HeaderTooLarge()) return false;
+    auto announced = t.scan.ContentLength();
+    if (t.scan.BodySize() > kMaxDownloadBody || (announced && *announced > kMaxDownloadBody))
+      return false;
+    file.Write(body);
+    return true;
+  });
+  t.complete = end == ReceiveEnd::kClosed || end == ReceiveEnd::kFailed;
+  return t;
+}
+
+void ShowServerUnreachable(std::string_view host) {
+  gui::MsgInfo("Server trenutno nije dostupan!\r\n\r\nAdresa:" + std::string(host));
+}
+
+}  // namespace
+
+std::string CGIBIN(std::string_view cPath) {
+  std::string answer;
+  TcpClient client;
+  if (client.Connect(cServer, kHttpPort)) {
+    if (client.Send(RawRequest(cPath))) {
+      // Past the limit the rest is dropped, as if the receive had ended there.
+      client.ReceiveAll([&](std::string_view block) {
+        answer.append(block.substr(0, kMaxRawAnswer - answer.size()));
+        return answer.size() < kMaxRawAnswer;
+      });
+    }
+    gui::DoEvents();
+  }
+  client.Close();
+  gui::DoEvents();
+  return answer;
+}
+
+bool ISINTERNET() {
+  TcpClient client;
+  bool connected = client.Connect(DefaultServerHost(), kHttpPort);
+  client.Close();
+  gui::DoEvents();
+  return connected;
+}
+
+bool DOWNLOAD1(std::string_view cPath) {
+  const std::string host = ServerEntry();
+  TcpClient client;
+  if (!client.Connect(host, kHttpPort)) {
+    ShowServerUnreachable(host);
+    client.Close();
+    gui::DoEvents();
+    return false;
+  }
+  const std::string path = DownloadPath(cPath);
+  StagedFile file(DownloadFile(path), DownloadFolderLevels(path));
+  DownloadVerdict verdict = DownloadVerdict::kFailed;  // a request that cannot be sent
+  if (client.Send(WebRequest(UpperAscii(path), host))) {
+    Transfer t = ReceiveDownload(client, file);
+    verdict = JudgeDownload(t.scan, t.complete);
+  }
+  const bool stored = verdict == DownloadVerdict::kStored;
+  // A file that cannot be put in place goes unnoticed, as a failed write always has.
+  if (stored) {
+    file.Commit();
+  } else {
+    file.Discard();
+  }
+  CreateFolder(kDownloadFolder);
+  client.Close();
+  gui::DoEvents();
+  if (!IsHtmlPath(path)) CGIBIN(DownloadLogPath(path, stored));
+  gui::DoEvents();
+  return stored;
+}
+
+namespace {
+
+// A small reader of the settings file until the shared profile reader is in place: section
+// and key names in any case, the value without the blanks around it and one pair of quotes.
+std::string ServerEntry() {
+  if (!FileExists("Update.ini")) WriteFileBytes("Update.ini", "");
+  std::string text = ReadFileBytes("Update.ini").value_or("");
+  bool in_main = false;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    if (eol == std::string::npos) eol = text.size();
+    std::string line = Trim(TrimRight(std::string_view(text).substr(pos, eol - pos)));
+    pos = eol + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = Trim(line);
+    if (!line.empty() && line.front() == '[') {
+      size_t close = line.find(']');
+      in_main = close != std::string::npos && EqualsNoCase(Trim(line.substr(1, close - 1)), "Main");
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (!in_main || eq == std::string::npos || !EqualsNoCase(Trim(line.substr(0, eq)), "Server"))
+      continue;
+    std::string value = Trim(line.substr(eq + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    return value;
+  }
+  return "";
+}
+
+}  // namespace
+}  // namespace voq

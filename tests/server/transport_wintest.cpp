@@ -1,0 +1,267 @@
+// The transport against the reference server on loopback: the bytes on the wire (read from
+// the server's journal), the files in the download folder, and the failures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/tcp_client.h"
+#include "server/server.h"
+#include "shell/deployment.h"
+#include "shell/globals.h"
+#include "support/refserver_control.h"
+#include "support/scripted_presenter.h"
+#include "support/win_temp_folder.h"
+
+namespace voq {
+namespace {
+
+// Bytes that look like an answer in places: blank lines, CRs, every byte value.
+std::string Pattern(size_t size) {
+  std::string s(size, '\0');
+  uint32_t x = 12345;
+  for (size_t i = 0; i < size; ++i) {
+    x = x * 1103515245 + 12345;
+    s[i] = static_cast<char>(i % 97 < 4 ? "\r\n\r\n"[i % 97] : (x >> 16) & 0xFF);
+  }
+  return s;
+}
+
+// The same without a CR, so without any header block.
+std::string NoBlankLine(std::string s) {
+  for (char& c : s) {
+    if (c == '\r') c = 'r';
+  }
+  return s;
+}
+
+class Transport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.Available()) << "needs the test server fixture";
+    server_.Reset();
+    ResetGlobals();
+    cServer = server_.Address();
+    Deployment d;
+    d.server_host = server_.Address();
+    OverrideDeployment(d);
+    SetServerSetting(server_.Address());
+    SetNetTimeouts({3000, 1500});
+  }
+  void TearDown() override { SetNetTimeouts({}); }
+
+  static void SetServerSetting(const std::string& host) {
+    WriteFileBytes("Update.ini", "[Main]\r\nBroj=1\r\nServer=" + host + "\r\n");
+  }
+  std::string Web(const std::string& upper_path) const {
+    return "GET " + upper_path + " HTTP/1.0\r\nHost: " + server_.Address() +
+           "\r\nUser-Agent: VOQUPD/2.41\r\n\r\n";
+  }
+  static std::string Raw(const std::string& path) { return "GET " + path + " HTTP/1.0\r\n\r\n"; }
+  static std::string Local(const std::string& path) {
+    return ReadFileBytes(path).value_or("<none>");
+  }
+
+  test::TempFolder folder_;
+  test::ScriptedPresenter boxes_;
+  test::RefServer server_;
+};
+
+TEST_F(Transport, WorkedExample) {
+  ASSERT_TRUE(server_.PutFile("update/Klijent/Centar/Opis/FINK/FINK.EXE.zip", "PK-package"));
+  EXPECT_TRUE(DOWNLOAD1("/update/Klijent/Centar/Opis/FINK/FINK.EXE.zip"));
+  EXPECT_EQ(Local("voqupd\\update\\Klijent\\Centar\\Opis\\FINK\\FINK.EXE.zip"), "PK-package");
+  EXPECT_EQ(server_.Journal(),
+            (std::vector<std::string>{
+                Web("/UPDATE/KLIJENT/CENTAR/OPIS/FINK/FINK.EXE.ZIP"),
+                Raw("/cgi-bin/logiraj.cgi?/update/Klijent/Centar/Opis/FINK/FINK.EXE.zip&OK&OK")}));
+  EXPECT_TRUE(boxes_.Shown().empty());
+  EXPECT_FALSE(FileExists("voqupd\\update\\Klijent\\Centar\\Opis\\FINK\\FINK.EXE.zip.voqtmp"));
+}
+
+TEST_F(Transport, PathWithBlanks) {
+  ASSERT_TRUE(server_.PutFile("update/a_b/x.zip", "x"));
+  EXPECT_TRUE(DOWNLOAD1("/update/a b/x.zip"));
+  EXPECT_EQ(Local("voqupd\\update\\a_b\\x.zip"), "x");
+  EXPECT_EQ(server_.Journal(),
+            (std::vector<std::string>{Web("/UPDATE/A_B/X.ZIP"),
+                                      Raw("/cgi-bin/logiraj.cgi?/update/a_b/x.zip&OK&OK")}));
+}
+
+TEST_F(Transport, HtmlPagesAreNotLogged) {
+  struct Case {
+    std::string name;
+    bool logged;
+  } cases[] = {{"P.EXE.html", false},
+               {"Q.EXE.HTML", false},
+               {"R.EXE.HtMl", false},
+               {"S.EXE.htm", true},
+               {"tolvarn.bat", true}};
+  for (const auto& c : cases) {
+    server_.Reset();
+    ASSERT_TRUE(server_.PutFile("update/pages/" + c.name, "page"));
+    EXPECT_TRUE(DOWNLOAD1("/update/pages/" + c.name)) << c.name;
+    auto journal = server_.Journal();
+    ASSERT_EQ(journal.size(), c.logged ? 2u : 1u) << c.name;
+    if (c.logged) {
+      EXPECT_EQ(journal[1], Raw("/cgi-bin/logiraj.cgi?/update/pages/" + c.name + "&OK&OK"));
+    }
+  }
+}
+
+TEST_F(Transport, BodiesArriveWholeAtEverySize) {
+  for (size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{8192},
+                      size_t{5} << 20}) {
+    std::string name = "f" + std::to_string(size) + ".zip";
+    std::string bytes = Pattern(size);
+    ASSERT_TRUE(server_.PutFile("update/sizes/" + name, bytes));
+    EXPECT_TRUE(DOWNLOAD1("/update/sizes/" + name)) << size;
+    EXPECT_TRUE(Local("voqupd\\update\\sizes\\" + name) == bytes) << size;
+  }
+}
+
+TEST_F(Transport, EmptyAnswerStoresAnEmptyFile) {
+  WriteFileBytes("voqupd_old", "");
+  server_.Behave("close", "/UPDATE/");
+  EXPECT_TRUE(DOWNLOAD1("/update/empty/E.EXE.zip"));
+  EXPECT_EQ(Local("voqupd\\update\\empty\\E.EXE.zip"), "");
+  EXPECT_EQ(server_.Journal().back(), Raw("/cgi-bin/logiraj.cgi?/update/empty/E.EXE.zip&OK&OK"));
+}
+
+TEST_F(Transport, NotFoundKeepsTheOlderFile) {
+  for (std::string name : {"G.EXE.zip", "G.EXE.html"}) {
+    server_.Reset();
+    CreateFolder("voqupd");
+    CreateFolder("voqupd\\update");
+    CreateFolder("voqupd\\update\\gone");
+    WriteFileBytes("voqupd\\update\\gone\\" + name, "older copy");
+    EXPECT_FALSE(DOWNLOAD1("/update/gone/" + name)) << name;
+    EXPECT_EQ(Local("voqupd\\update\\gone\\" + name), "older copy");
+    auto journal = server_.Journal();
+    if (name.ends_with(".zip")) {
+      ASSERT_EQ(journal.size(), 2u);
+      EXPECT_EQ(journal[1],
+                Raw("/cgi-bin/logiraj.cgi?/update/gone/" + name + "&ERROR&_404_Not_Found"));
+    } else {
+      EXPECT_EQ(journal.size(), 1u);
+    }
+  }
+  // A missing file leaves no folders behind but the download folder itself.
+  EXPECT_FALSE(DOWNLOAD1("/update/never/made/N.EXE.zip"));
+  EXPECT_TRUE(FolderExists("voqupd"));
+  EXPECT_FALSE(FolderExists("voqupd\\update\\never"));
+}
+
+TEST_F(Transport, CutTransfersNeverReplaceAGoodFile) {
+  const std::string body = Pattern(50000);
+  ASSERT_TRUE(server_.PutFile("verzije/tolvarn/tolvarn.bat", body));
+  CreateFolder("voqupd");
+  CreateFolder("voqupd\\verzije");
+  CreateFolder("voqupd\\verzije\\tolvarn");
+  const std::string target = "voqupd\\verzije\\tolvarn\\tolvarn.bat";
+  struct Case {
+    const char* mode;
+    uint64_t at;
+  } cases[] = {{"truncate", 1000}, {"stall", 20000}, {"silent", 0}, {"truncate", 0}};
+  for (const auto& c : cases) {
+    server_.Reset();
+    WriteFileBytes(target, "good batch file");
+    server_.Behave(c.mode, "/VERZIJE/", c.at);
+    EXPECT_FALSE(DOWNLOAD1("/verzije/tolvarn/tolvarn.bat")) << c.mode << c.at;
+    EXPECT_EQ(Local(target), "good batch file") << c.mode;
+    EXPECT_FALSE(FileExists(target + ".voqtmp"));
+    EXPECT_EQ(server_.Journal().back(),
+              Raw("/cgi-bin/logiraj.cgi?/verzije/tolvarn/tolvarn.bat&ERROR&_404_Not_Found"));
+  }
+  server_.Behave("normal");
+  EXPECT_TRUE(DOWNLOAD1("/verzije/tolvarn/tolvarn.bat"));
+  EXPECT_TRUE(Local(target) == body);
+}
+
+TEST_F(Transport, MalformedAnswersFailWithoutHarm) {
+  struct Case {
+    std::string name;
+    std::string answer;
+    bool stored;
+  } cases[] = {
+      {"garbage.zip", "garbage without any header block", false},
+      {"binary.zip", NoBlankLine(Pattern(3000)), false},
+      {"huge.zip", "HTTP/1.0 200 OK\r\n" + std::string(200000, 'h') + "\r\n\r\nbody", false},
+      {"nf.zip", "404 Not Found", false},
+      {"ok.zip", "HTTP/1.0 200 OK\r\n\r\nbody\r\n\r\nmore", true},
+  };
+  server_.Behave("verbatim", "/UPDATE/");
+  for (const auto& c : cases) {
+    ASSERT_TRUE(server_.PutFile("update/bad/" + c.name, c.answer));
+    EXPECT_EQ(DOWNLOAD1("/update/bad/" + c.name), c.stored) << c.name;
+    EXPECT_EQ(FileExists("voqupd\\update\\bad\\" + c.name), c.stored) << c.name;
+  }
+  EXPECT_EQ(Local("voqupd\\update\\bad\\ok.zip"), "body\r\n\r\nmore");
+  // The raw request hands such answers back unchanged.
+  EXPECT_EQ(CGIBIN("/update/bad/garbage.zip"), "garbage without any header block");
+}
+
+TEST_F(Transport, UnreachableConfiguredHostReachableDefault) {
+  SetServerSetting("127.0.0.62");
+  cServer = "127.0.0.62";
+  EXPECT_TRUE(ISINTERNET());
+  EXPECT_FALSE(DOWNLOAD1("/update/u/U.EXE.zip"));
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].title, "Information");
+  EXPECT_EQ(boxes_.Shown()[0].text, "Server trenutno nije dostupan!\r\n\r\nAdresa:127.0.0.62");
+  EXPECT_FALSE(FolderExists("voqupd"));
+  EXPECT_EQ(CGIBIN("/cgi-bin/VERZIJEN.CGI?1"), "");
+  EXPECT_EQ(boxes_.Shown().size(), 1u);  // the raw request shows nothing
+  // Only the probe reached the server: a connection without a byte.
+  EXPECT_EQ(server_.Journal(), (std::vector<std::string>{""}));
+}
+
+TEST_F(Transport, MissingServerEntryNamesNoHost) {
+  WriteFileBytes("Update.ini", "[Main]\r\nBroj=1\r\n");
+  EXPECT_FALSE(DOWNLOAD1("/update/u/U.EXE.zip"));
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text, "Server trenutno nije dostupan!\r\n\r\nAdresa:");
+}
+
+TEST_F(Transport, RawRequestReturnsTheWholeAnswer) {
+  const std::string path =
+      "/cgi-bin/VERZIJEN.CGI?1&K1&PJ1&Prog_(v1.2)&1.2&__&__&C:\\P\\P.EXE&7&Opis&T&";
+  std::string answer = CGIBIN(path);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.0 200 OK\r\n")) << answer;
+  EXPECT_TRUE(answer.ends_with("\r\n\r\nOK")) << answer;
+  EXPECT_EQ(server_.Journal(), (std::vector<std::string>{Raw(path)}));
+
+  server_.PutFile("update/raw/big.bin", Pattern(100000));
+  EXPECT_EQ(CGIBIN("/update/raw/big.bin").size(),
+            100000 + std::string_view("HTTP/1.0 200 OK\r\nServer: voq-refserver\r\nContent-Type: "
+                                      "application/octet-stream\r\n"
+                                      "Content-Length: 100000\r\n\r\n")
+                         .size());
+}
+
+TEST_F(Transport, RawRequestTimeOutsAndLimit) {
+  server_.PutFile("update/raw/stall.bin", Pattern(10000));
+  server_.Behave("silent");
+  EXPECT_EQ(CGIBIN("/cgi-bin/voqupd.cgi?x"), "");
+  server_.Behave("stall", "", 700);
+  std::string part = CGIBIN("/update/raw/stall.bin");
+  EXPECT_TRUE(part.ends_with(Pattern(700))) << part.size();
+  EXPECT_TRUE(part.starts_with("HTTP/1.0 200 OK\r\n"));
+  server_.Behave("endless");
+  EXPECT_EQ(CGIBIN("/update/raw/stall.bin").size(), size_t{16} << 20);
+}
+
+TEST_F(Transport, ProbeGoesToTheDefaultHostOnly) {
+  cServer = "127.0.0.62";
+  SetServerSetting("127.0.0.62");
+  EXPECT_TRUE(ISINTERNET());
+  Deployment d;
+  d.server_host = "127.0.0.62";
+  OverrideDeployment(d);
+  EXPECT_FALSE(ISINTERNET());
+  EXPECT_EQ(server_.Journal().size(), 1u);
+}
+
+}  // namespace
+}  // namespace voq
