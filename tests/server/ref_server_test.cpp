@@ -1,0 +1,171 @@
+// The reference server through its library interface, spoken to over loopback.
+#include "ref_server.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace voq::refserver {
+namespace {
+
+constexpr const char* kAddress = "127.0.0.41";
+
+// Sends `request` and returns what arrives until the server closes, or until nothing has
+// arrived for `quiet_ms` (a server that holds the connection).
+std::string Exchange(const std::string& request, int quiet_ms = 3000) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(80);
+  ::inet_pton(AF_INET, kAddress, &sa.sin_addr);
+  std::string answer;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) {
+    if (!request.empty()) ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    char buf[65536];
+    for (;;) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, quiet_ms) <= 0) break;
+      ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      answer.append(buf, static_cast<size_t>(n));
+      if (answer.size() > (8u << 20)) break;
+    }
+  }
+  ::close(fd);
+  return answer;
+}
+
+std::string Get(const std::string& target) {
+  return Exchange("GET " + target + " HTTP/1.0\r\n\r\n");
+}
+
+std::string BodyOf(const std::string& answer) {
+  size_t end = answer.find("\r\n\r\n");
+  return end == std::string::npos ? "" : answer.substr(end + 4);
+}
+
+class RefServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = std::filesystem::temp_directory_path() / ("voq_refserver_" + std::to_string(getpid()));
+    std::filesystem::create_directories(root_ / "update" / "Klijent");
+    std::filesystem::create_directories(root_ / "verzije" / "tolvarn" / "cert");
+    std::ofstream(root_ / "update" / "Klijent" / "File.TXT") << "hello";
+    std::ofstream(root_ / "verzije" / "tolvarn" / "cert" / "FinaRootCA.pem") << "pem";
+    std::ofstream(root_ / "secret.txt") << "outside the served folders";
+    Config c;
+    c.address = kAddress;
+    c.root = root_.string();
+    c.login_token = "424242";
+    c.journal_path = (root_ / "journal.txt").string();
+    server_ = new Server(c);
+    ASSERT_TRUE(server_->Start()) << server_->Error();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    std::filesystem::remove_all(root_);
+  }
+  void SetUp() override {
+    server_->ClearJournal();
+    server_->SetBehaviour({});
+  }
+
+  static inline std::filesystem::path root_;
+  static inline Server* server_ = nullptr;
+};
+
+TEST_F(RefServerTest, ServesTheTreeWithoutRegardToCase) {
+  EXPECT_EQ(Get("/UPDATE/KLIJENT/FILE.TXT"),
+            "HTTP/1.0 200 OK\r\nServer: voq-refserver\r\nContent-Type: application/octet-stream\r\n"
+            "Content-Length: 5\r\n\r\nhello");
+  EXPECT_EQ(BodyOf(Get("/update/klijent/file.txt")), "hello");
+  EXPECT_EQ(BodyOf(Get("/VERZIJE/TOLVARN/CERT/FINAROOTCA.PEM")), "pem");
+}
+
+TEST_F(RefServerTest, MissingOrOutsidePathsAreNotFound) {
+  for (const char* target :
+       {"/update/none.zip", "/update/../secret.txt", "/UPDATE/./KLIJENT/FILE.TXT", "/secret.txt",
+        "/update/Klijent", "/verzije/secret.txt", "/"}) {
+    std::string a = Get(target);
+    EXPECT_TRUE(a.starts_with("HTTP/1.0 404 Not Found\r\n")) << target;
+    EXPECT_NE(BodyOf(a).find("404 Not Found"), std::string::npos) << target;
+  }
+}
+
+TEST_F(RefServerTest, RequestWithoutVersionGetsTheBareFile) {
+  EXPECT_EQ(Exchange("GET /UPDATE/KLIJENT/FILE.TXT\r\n\r\n"), "hello");
+  EXPECT_NE(Exchange("GET /UPDATE/NONE.ZIP\r\n\r\n").find("404 Not Found"), std::string::npos);
+}
+
+TEST_F(RefServerTest, CgiAnswers) {
+  EXPECT_EQ(BodyOf(Get("/cgi-bin/VERZIJEN.CGI?1&K_1&P&Prog&1&__&__&C:\\X.EXE&3&O&T&")), "OK");
+  EXPECT_EQ(BodyOf(Get("/cgi-bin/logiraj.cgi?/update/x.zip&OK&OK")), "OK");
+  EXPECT_EQ(BodyOf(Get("/cgi-bin/VERZIJE.EXE?LOGIRAJ&Klijent A&text")), "OK");
+  EXPECT_EQ(BodyOf(Get("/cgi-bin/voqupd.cgi?LOGINCMD424242&INSTALL&1001")), "OK");
+  server_->SetPrepareAnswer("prepared with errors OK2");
+  EXPECT_TRUE(Get("/cgi-bin/voqupd.cgi?LOGINCMD424242&INSTALL&1001").ends_with("OK2"));
+  std::string refused = Get("/cgi-bin/voqupd.cgi?LOGINCMD999&INSTALL&1001");
+  EXPECT_TRUE(refused.starts_with("HTTP/1.0 403 ")) << refused;
+  EXPECT_FALSE(refused.ends_with("OK2"));
+  server_->SetPrepareAnswer("OK");
+}
+
+TEST_F(RefServerTest, JournalKeepsEveryRequestButControlOnes) {
+  const std::string web = "GET /UPDATE/A.ZIP HTTP/1.0\r\nHost: h\r\nUser-Agent: x\r\n\r\n";
+  Exchange(web);
+  Exchange("", 200);  // a probe: opened and closed
+  for (int i = 0; i < 100 && server_->Journal().size() < 2; ++i) ::usleep(10000);
+  Get("/__ctl/journal");
+  Get("/cgi-bin/logiraj.cgi?/update/\x9A.zip&OK&OK");
+  auto journal = server_->Journal();
+  ASSERT_EQ(journal.size(), 3u);
+  EXPECT_EQ(journal[0], web);
+  EXPECT_EQ(journal[1], "");
+  EXPECT_EQ(journal[2], "GET /cgi-bin/logiraj.cgi?/update/\x9A.zip&OK&OK HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(BodyOf(Get("/__ctl/journal")),
+            EscapeEntry(web) + "\n(no request)\n" + EscapeEntry(journal[2]) + "\n");
+  EXPECT_EQ(UnescapeEntry(EscapeEntry(journal[2])), journal[2]);
+  EXPECT_EQ(EscapeEntry("a\\b\r\n\x01\xFF"), "a\\\\b\\r\\n\\x01\\xFF");
+}
+
+TEST_F(RefServerTest, MisbehavesOnRequest) {
+  std::string whole = Get("/UPDATE/KLIJENT/FILE.TXT");
+  EXPECT_EQ(BodyOf(Get("/__ctl/behave?mode=close&match=klijent")), "OK\n");
+  EXPECT_EQ(Get("/UPDATE/KLIJENT/FILE.TXT"), "");
+  EXPECT_EQ(BodyOf(Get("/cgi-bin/logiraj.cgi?x")), "OK");  // not matched: normal
+  Get("/__ctl/behave?mode=truncate&at=2");
+  EXPECT_EQ(Get("/UPDATE/KLIJENT/FILE.TXT"), whole.substr(0, whole.size() - 3));
+  Get("/__ctl/behave?mode=stall&at=3");
+  EXPECT_EQ(Exchange("GET /UPDATE/KLIJENT/FILE.TXT HTTP/1.0\r\n\r\n", 300),
+            whole.substr(0, whole.size() - 2));
+  Get("/__ctl/behave?mode=silent");
+  EXPECT_EQ(Exchange("GET /UPDATE/KLIJENT/FILE.TXT HTTP/1.0\r\n\r\n", 300), "");
+  Get("/__ctl/behave?mode=endless");
+  EXPECT_GT(Get("/UPDATE/KLIJENT/FILE.TXT").size(), size_t{8} << 20);
+  EXPECT_NE(BodyOf(Get("/__ctl/behave?mode=nonsense")).find("ERROR"), std::string::npos);
+  Get("/__ctl/reset");
+  EXPECT_EQ(Get("/UPDATE/KLIJENT/FILE.TXT"), whole);
+}
+
+TEST(RefServerAddress, OnlyLoopbackIsServed) {
+  for (const char* a : {"0.0.0.0", "192.168.1.10", "localhost", "", "128.0.0.1", "::1"}) {
+    Config c;
+    c.address = a;
+    Server s(c);
+    EXPECT_FALSE(s.Start()) << a;
+    EXPECT_NE(s.Error().find("refusing"), std::string::npos) << a;
+  }
+  EXPECT_TRUE(IsLoopbackAddress("127.0.0.1"));
+  EXPECT_TRUE(IsLoopbackAddress("127.255.255.254"));
+}
+
+}  // namespace
+}  // namespace voq::refserver
