@@ -1,0 +1,39 @@
+#include "shell/run_counter.h"
+
+#include <string>
+
+#include "common/text.h"
+#include "gui/boxes.h"
+#include "gui/window.h"
+#include "platform/files.h"
+#include "shell/counter_text.h"
+
+namespace voq {
+namespace {
+
+double ReadCounter() { return CounterValue(ReadWholeText(kCounterFileName)); }
+
+}  // namespace
+
+double INCCOUNTER() {
+  double n = FileExists(kCounterFileName) ? ReadCounter() : 0;
+  // A write that fails (a read-only file) is not reported; the counter stays where it was.
+  WriteWholeText(kCounterFileName, CounterFileText(n + 1));
+  return n;
+}
+
+double GETCOUNTER() {
+  if (FileExists(kCounterFileName)) return ReadCounter();
+  INCCOUNTER();
+  return 0;
+}
+
+void SETCOUNTER() {
+  std::string answer = gui::InputBox("Unesi vrijednost brojača", "", CounterDisplay(GETCOUNTER()));
+  if (IsEmptyText(answer)) return;
+  WriteWholeText(kCounterFileName, answer);
+  std::string shown = "Brojač:" + CounterDisplay(GETCOUNTER());
+  if (gui::WindowExists("Win1")) gui::GetWindow("Win1").GetLabel("lab1").SetText(shown);
+}
+
+}  // namespace voq

@@ -1,0 +1,45 @@
+#pragma once
+// Profile files on disk, opened the way the GUI kit's profile helpers open them: a missing
+// file is created empty; a file that can be neither opened nor created shows the box
+// "Error opening a file INI. DOS ERROR: " with the error number, then reads as "" and takes
+// no writes. The whole file is read at the opening and written back at the close.
+#include <string>
+#include <string_view>
+
+namespace voq {
+
+class ProfileFile {
+ public:
+  explicit ProfileFile(std::string_view path);
+  ProfileFile(const ProfileFile&) = delete;
+  ProfileFile& operator=(const ProfileFile&) = delete;
+  ~ProfileFile();
+
+  bool Opened() const { return opened_; }
+  const std::string& Text() const { return text_; }
+  std::string Get(std::string_view section, std::string_view key) const;
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Replaces the whole text (kept until the close).
+  void SetText(std::string text);
+  // Writes the changes back in place. False when they could not be written (a read-only
+  // file); nothing is reported.
+  bool Close();
+
+ private:
+  std::string path_;
+  std::string text_;
+  bool opened_ = false;
+  bool changed_ = false;
+};
+
+// The text of the box shown when a profile file cannot be opened: the error number
+// right-aligned in two characters.
+std::string ProfileOpenErrorText(unsigned long error);
+
+// One value of a profile file, read afresh (the file is created empty when missing).
+std::string ReadProfileEntry(std::string_view file, std::string_view section, std::string_view key);
+// One value written into a profile file; false when it could not be written.
+bool WriteProfileEntry(std::string_view file, std::string_view section, std::string_view key,
+                       std::string_view value);
+
+}  // namespace voq
