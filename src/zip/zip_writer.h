@@ -1,0 +1,51 @@
+#pragma once
+// Writing ZIP archives: every entry deflated at level 6 under the name it is given. Names
+// that hold letters beyond ASCII are stored as UTF-8 with the UTF-8 flag, which every current
+// reader (ours included) turns back into the same letters.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zip/byte_io.h"
+#include "zip/dos_time.h"
+
+namespace voq {
+
+class ZipWriter {
+ public:
+  explicit ZipWriter(ByteSink& sink) : sink_(sink) {}
+  // False when the sink fails or the archive would need ZIP64 (an entry or the archive of
+  // 4 GiB or more, more than 65535 entries); the archive is then unusable.
+  bool Add(std::string_view name, std::string_view bytes, DosDateTime stamp);
+  // Writes the central directory and the end record.
+  bool Finish();
+
+ private:
+  struct Record {
+    std::string name;
+    uint16_t flags = 0;
+    DosDateTime stamp;
+    uint32_t crc32 = 0;
+    uint32_t compressed_size = 0;
+    uint32_t size = 0;
+    uint32_t offset = 0;
+  };
+  bool Put(std::string_view bytes);
+
+  ByteSink& sink_;
+  uint64_t written_ = 0;
+  std::vector<Record> records_;
+  bool failed_ = false;
+};
+
+struct ZipInput {
+  std::string name;
+  std::string_view bytes;
+  DosDateTime stamp;
+};
+std::optional<std::string> BuildZipArchive(std::span<const ZipInput> inputs);
+
+}  // namespace voq
