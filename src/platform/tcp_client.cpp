@@ -99,11 +99,13 @@ bool TcpClient::Send(std::string_view bytes) {
   return n == static_cast<int>(bytes.size());
 }
 
-ReceiveEnd TcpClient::ReceiveAll(const std::function<bool(std::string_view)>& sink) {
-  if (!Connected()) return ReceiveEnd::kFailed;
-  char block[kBlockSize];
+ReceiveEnd TcpClient::ReceiveAll(const std::function<bool(std::string_view)>& sink,
+                                 size_t block_size) {
+  if (!Connected() || block_size == 0 || block_size > INT32_MAX) return ReceiveEnd::kFailed;
+  std::string buffer(block_size, '\0');
+  char* block = buffer.data();
   for (;;) {
-    int n = ::recv(socket_, block, sizeof block, 0);
+    int n = ::recv(socket_, block, static_cast<int>(block_size), 0);
     if (n == 0) return ReceiveEnd::kClosed;
     if (n < 0) {
       return ::WSAGetLastError() == WSAETIMEDOUT ? ReceiveEnd::kTimedOut : ReceiveEnd::kFailed;

@@ -43,9 +43,10 @@ class TcpClient {
   bool Connect(std::string_view host, uint16_t port);
   // The whole of `bytes` in one send call.
   bool Send(std::string_view bytes);
-  // Hands every received block to `sink` until the server closes, a receive fails, the
-  // idle time-out passes, or `sink` returns false.
-  ReceiveEnd ReceiveAll(const std::function<bool(std::string_view)>& sink);
+  // Hands every received block (at most `block_size` bytes) to `sink` until the server
+  // closes, a receive fails, the idle time-out passes, or `sink` returns false.
+  ReceiveEnd ReceiveAll(const std::function<bool(std::string_view)>& sink,
+                        size_t block_size = kBlockSize);
   void Close();
   bool Connected() const { return socket_ != kNoSocket; }
 

@@ -18,6 +18,11 @@ namespace {
 
 constexpr uint16_t kHttpPort = 80;
 
+// A download asks each receive for up to 1 MiB instead of 4096 bytes: the bytes on the wire
+// are the same, but under Wine every receive costs a round trip to the wine server, and
+// 4096-byte receives made a 256 MiB package take 25 times as long as curl.
+constexpr size_t kDownloadBlock = 1 << 20;
+
 // "Server" of section "Main" of "Update.ini", as the settings file holds it now.
 std::string ServerEntry();
 
@@ -29,15 +34,17 @@ struct Transfer {
 // Receives the answer of a download, streaming the body into `file` until it is judged.
 Transfer ReceiveDownload(TcpClient& client, StagedFile& file) {
   Transfer t;
-  ReceiveEnd end = client.ReceiveAll([&](std::string_view block) {
-    std::string_view body = t.scan.Feed(block);
-    if (t.scan.NotFound() || t.scan.HeaderTooLarge()) return false;
-    auto announced = t.scan.ContentLength();
-    if (t.scan.BodySize() > kMaxDownloadBody || (announced && *announced > kMaxDownloadBody))
-      return false;
-    file.Write(body);
-    return true;
-  });
+  ReceiveEnd end = client.ReceiveAll(
+      [&](std::string_view block) {
+        std::string_view body = t.scan.Feed(block);
+        if (t.scan.NotFound() || t.scan.HeaderTooLarge()) return false;
+        auto announced = t.scan.ContentLength();
+        if (t.scan.BodySize() > kMaxDownloadBody || (announced && *announced > kMaxDownloadBody))
+          return false;
+        file.Write(body);
+        return true;
+      },
+      kDownloadBlock);
   t.complete = end == ReceiveEnd::kClosed || end == ReceiveEnd::kFailed;
   return t;
 }
