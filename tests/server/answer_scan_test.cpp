@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,41 @@ TEST(AnswerScan, HugeHeaderBlockIsNoAnswer) {
   EXPECT_TRUE(scan.HeaderTooLarge());
   EXPECT_TRUE(scan.Feed("\r\n\r\nbody").empty());
   EXPECT_EQ(JudgeDownload(scan, true), DownloadVerdict::kFailed);
+}
+
+// Random answers cut at random places: the streamed body is always the body of the whole
+// answer, and the "404 Not Found" test agrees with a search of it.
+TEST(AnswerScan, StreamedAgreesWithWholeOnRandomAnswers) {
+  std::mt19937 random(7);
+  const std::string pieces[] = {"\r",
+                                "\n",
+                                "\r\n",
+                                "\r\n\r\n",
+                                "404",
+                                " Not",
+                                " Found",
+                                "404 Not Found",
+                                "Content-Length: 3\r\n",
+                                "HTTP/1.0 200 OK\r\n",
+                                "x",
+                                "\0"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string answer;
+    int parts = static_cast<int>(random() % 30);
+    for (int i = 0; i < parts; ++i) answer += pieces[random() % std::size(pieces)];
+    AnswerScanner scan;
+    std::string body;
+    for (size_t at = 0; at < answer.size();) {
+      size_t n = 1 + random() % 9;
+      body += scan.Feed(std::string_view(answer).substr(at, n));
+      at += n;
+    }
+    std::string_view whole = BodyOf(answer);
+    ASSERT_EQ(scan.HeaderComplete(), answer.find("\r\n\r\n") != std::string::npos) << answer;
+    ASSERT_EQ(body, whole) << answer;
+    ASSERT_EQ(scan.NotFound(), whole.find(kNotFoundText) != std::string_view::npos) << answer;
+    ASSERT_EQ(scan.BodySize(), whole.size());
+  }
 }
 
 }  // namespace

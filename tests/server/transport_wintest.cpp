@@ -179,6 +179,25 @@ TEST_F(Transport, CutTransfersNeverReplaceAGoodFile) {
   EXPECT_TRUE(Local(target) == body);
 }
 
+TEST_F(Transport, EndlessOrHugeBodiesFail) {
+  CreateFolder("voqupd");
+  CreateFolder("voqupd\\update");
+  CreateFolder("voqupd\\update\\big");
+  const std::string target = "voqupd\\update\\big\\B.EXE.zip";
+  WriteFileBytes(target, "good package");
+  // Announced beyond the limit: given up at once.
+  ASSERT_TRUE(server_.PutFile("update/big/B.EXE.zip",
+                              "HTTP/1.0 200 OK\r\nContent-Length: 3000000000\r\n\r\nabc"));
+  server_.Behave("verbatim", "/UPDATE/");
+  EXPECT_FALSE(DOWNLOAD1("/update/big/B.EXE.zip"));
+  EXPECT_EQ(Local(target), "good package");
+  // Never ending: given up past 2 GiB, the partial copy removed.
+  server_.Behave("endless", "/UPDATE/");
+  EXPECT_FALSE(DOWNLOAD1("/update/big/B.EXE.zip"));
+  EXPECT_EQ(Local(target), "good package");
+  EXPECT_FALSE(FileExists(target + ".voqtmp"));
+}
+
 TEST_F(Transport, MalformedAnswersFailWithoutHarm) {
   struct Case {
     std::string name;
