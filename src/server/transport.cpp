@@ -1,6 +1,5 @@
 // The transport to the update server: raw requests, the connectivity probe and downloads
 // into the download folder.
-#include "common/text.h"
 #include "gui/boxes.h"
 #include "gui/pump.h"
 #include "platform/files.h"
@@ -12,6 +11,7 @@
 #include "server/staged_file.h"
 #include "shell/deployment.h"
 #include "shell/globals.h"
+#include "shell/settings_file.h"
 
 namespace voq {
 namespace {
@@ -24,7 +24,7 @@ constexpr uint16_t kHttpPort = 80;
 constexpr size_t kDownloadBlock = 1 << 20;
 
 // "Server" of section "Main" of "Update.ini", as the settings file holds it now.
-std::string ServerEntry();
+std::string ServerEntry() { return ReadProfileEntry("Update.ini", "Main", "Server"); }
 
 struct Transfer {
   AnswerScanner scan;
@@ -112,37 +112,4 @@ bool DOWNLOAD1(std::string_view cPath) {
   return stored;
 }
 
-namespace {
-
-// A small reader of the settings file until the shared profile reader is in place: section
-// and key names in any case, the value without the blanks around it and one pair of quotes.
-std::string ServerEntry() {
-  if (!FileExists("Update.ini")) WriteFileBytes("Update.ini", "");
-  std::string text = ReadFileBytes("Update.ini").value_or("");
-  bool in_main = false;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t eol = text.find('\n', pos);
-    if (eol == std::string::npos) eol = text.size();
-    std::string line = Trim(TrimRight(std::string_view(text).substr(pos, eol - pos)));
-    pos = eol + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    line = Trim(line);
-    if (!line.empty() && line.front() == '[') {
-      size_t close = line.find(']');
-      in_main = close != std::string::npos && EqualsNoCase(Trim(line.substr(1, close - 1)), "Main");
-      continue;
-    }
-    size_t eq = line.find('=');
-    if (!in_main || eq == std::string::npos || !EqualsNoCase(Trim(line.substr(0, eq)), "Server"))
-      continue;
-    std::string value = Trim(line.substr(eq + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-      value = value.substr(1, value.size() - 2);
-    return value;
-  }
-  return "";
-}
-
-}  // namespace
 }  // namespace voq
