@@ -1,6 +1,10 @@
 // The transport against the reference server on loopback: the bytes on the wire (read from
 // the server's journal), the files in the download folder, and the failures.
+#include <windows.h>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -280,6 +284,56 @@ TEST_F(Transport, ProbeGoesToTheDefaultHostOnly) {
   OverrideDeployment(d);
   EXPECT_FALSE(ISINTERNET());
   EXPECT_EQ(server_.Journal().size(), 1u);
+}
+
+// A window of this thread that counts the messages posted to it: each routine must have
+// processed the pending window messages before it returns.
+class PostBox {
+ public:
+  PostBox() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      if (m == WM_APP) ++count_;
+      return ::DefWindowProcW(h, m, w, l);
+    };
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VoqTransportPostBox";
+    ::RegisterClassW(&wc);
+    hwnd_ = ::CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              wc.hInstance, nullptr);
+  }
+  ~PostBox() { ::DestroyWindow(hwnd_); }
+  void Post() { ::PostMessageW(hwnd_, WM_APP, 0, 0); }
+  static int Count() { return count_; }
+
+ private:
+  HWND hwnd_ = nullptr;
+  static inline int count_ = 0;
+};
+
+TEST_F(Transport, PendingMessagesAreProcessed) {
+  PostBox box;
+  ASSERT_TRUE(server_.PutFile("update/msg/M.EXE.zip", "m"));
+  const std::function<void()> calls[] = {
+      [] { CGIBIN("/cgi-bin/VERZIJEN.CGI?1"); },
+      [] { ISINTERNET(); },
+      [] { DOWNLOAD1("/update/msg/M.EXE.zip"); },
+      [] { DOWNLOAD1("/update/msg/none.html"); },
+      [] {
+        cServer = "127.0.0.62";
+        CGIBIN("/cgi-bin/VERZIJEN.CGI?1");
+      },
+      [] {
+        WriteFileBytes("Update.ini", "[Main]\r\nServer=127.0.0.62\r\n");
+        DOWNLOAD1("/update/msg/M.EXE.zip");
+      },
+  };
+  int expected = PostBox::Count();
+  for (const auto& call : calls) {
+    box.Post();
+    call();
+    EXPECT_EQ(PostBox::Count(), ++expected);
+  }
 }
 
 }  // namespace
