@@ -1,0 +1,108 @@
+// The TCP client against a listener of this test process: how hosts are resolved, and what
+// a receive hands over.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "platform/tcp_client.h"
+
+namespace voq {
+namespace {
+
+// A listening socket on 127.0.0.1 and an ephemeral port.
+class Listener {
+ public:
+  Listener() {
+    TcpClient warm_up;  // starts the socket layer
+    warm_up.Connect("127.0.0.1", 9);
+    s_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
+    ::bind(s_, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    ::listen(s_, 8);
+    int size = sizeof sa;
+    ::getsockname(s_, reinterpret_cast<sockaddr*>(&sa), &size);
+    port_ = ::ntohs(sa.sin_port);
+  }
+  ~Listener() { ::closesocket(s_); }
+  uint16_t Port() const { return port_; }
+  // Accepts one connection, reads `expect` bytes, answers `answer` and closes.
+  std::thread ServeOnce(size_t expect, std::string answer) {
+    return std::thread([this, expect, answer] {
+      SOCKET c = ::accept(s_, nullptr, nullptr);
+      std::string got;
+      char buf[512];
+      while (got.size() < expect) {
+        int n = ::recv(c, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        got.append(buf, n);
+      }
+      received_ = got;
+      ::send(c, answer.data(), static_cast<int>(answer.size()), 0);
+      ::closesocket(c);
+    });
+  }
+  const std::string& Received() const { return received_; }
+
+ private:
+  SOCKET s_ = INVALID_SOCKET;
+  uint16_t port_ = 0;
+  std::string received_;
+};
+
+TEST(TcpClient, DottedAddressAndResolvedName) {
+  Listener l;
+  for (const char* host : {"127.0.0.1", "localhost"}) {
+    std::thread server = l.ServeOnce(5, "answer");
+    TcpClient c;
+    ASSERT_TRUE(c.Connect(host, l.Port())) << host;
+    EXPECT_TRUE(c.Send("hello"));
+    std::string got;
+    EXPECT_EQ(c.ReceiveAll([&](std::string_view b) {
+      got.append(b);
+      return true;
+    }),
+              ReceiveEnd::kClosed);
+    server.join();
+    EXPECT_EQ(l.Received(), "hello");
+    EXPECT_EQ(got, "answer");
+  }
+}
+
+TEST(TcpClient, UnusableHostsFail) {
+  Listener l;
+  for (const char* host : {"no-such-host.invalid", "::1", "127.0.0.1:80", "300.1.1.1"}) {
+    TcpClient c;
+    EXPECT_FALSE(c.Connect(host, l.Port())) << host;
+    EXPECT_FALSE(c.Connected());
+    EXPECT_FALSE(c.Send("x"));
+  }
+  TcpClient refused;
+  EXPECT_FALSE(refused.Connect("127.0.0.62", 80));
+}
+
+TEST(TcpClient, BlocksAreNoLargerThanAsked) {
+  Listener l;
+  std::string big(100000, 'b');
+  std::thread server = l.ServeOnce(1, big);
+  TcpClient c;
+  ASSERT_TRUE(c.Connect("127.0.0.1", l.Port()));
+  ASSERT_TRUE(c.Send("x"));
+  size_t total = 0, largest = 0;
+  c.ReceiveAll([&](std::string_view b) {
+    total += b.size();
+    largest = std::max(largest, b.size());
+    return true;
+  });
+  server.join();
+  EXPECT_EQ(total, big.size());
+  EXPECT_LE(largest, TcpClient::kBlockSize);
+}
+
+}  // namespace
+}  // namespace voq
