@@ -13,7 +13,7 @@ if [ -z "${DISPLAY:-}" ]; then
     voq_xvfb_pid=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    trap 'kill $voq_xvfb_pid 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
+    trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; kill $voq_xvfb_pid 2>/dev/null || true' EXIT
     break
   done
 fi
@@ -23,4 +23,4 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -w 2>/dev/null || true
 fi
 # One wineserver for the whole run, so that every test does not start its own.
-wineserver -p 2>/dev/null || true
+wineserver -p >/dev/null 2>&1 </dev/null || true

@@ -17,10 +17,17 @@ std::string HtmlEscaped(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      default: out += c;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -34,9 +41,9 @@ std::string CallStack() {
   for (USHORT i = 0; i < n; ++i) {
     HMODULE module = nullptr;
     wchar_t name[MAX_PATH] = L"?";
-    if (::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                             static_cast<LPCWSTR>(frames[i]), &module)) {
+    if (::GetModuleHandleExW(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            static_cast<LPCWSTR>(frames[i]), &module)) {
       ::GetModuleFileNameW(module, name, MAX_PATH);
     }
     std::string file = Narrow(name);
@@ -68,8 +75,8 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
 
 std::string FatalErrorEntry(std::string_view when, std::string_view message,
                             std::string_view stack) {
-  return "<p><b>" + HtmlEscaped(when) + "</b><br>\r\nError description: " +
-         HtmlEscaped(message) + "<br>\r\n<pre>" + HtmlEscaped(stack) + "</pre></p>\r\n";
+  return "<p><b>" + HtmlEscaped(when) + "</b><br>\r\nError description: " + HtmlEscaped(message) +
+         "<br>\r\n<pre>" + HtmlEscaped(stack) + "</pre></p>\r\n";
 }
 
 void FatalError(std::string_view message) {

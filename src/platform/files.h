@@ -8,7 +8,7 @@
 
 namespace voq {
 
-bool FileExists(std::string_view path);    // a file (not a folder)
+bool FileExists(std::string_view path);  // a file (not a folder)
 bool FolderExists(std::string_view path);
 std::optional<std::string> ReadFileBytes(std::string_view path);
 // Replaces the file with the bytes (written to a temporary file and moved into place).

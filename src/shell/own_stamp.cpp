@@ -9,10 +9,10 @@ namespace {
 // markers, then two pairs of sub-version markers with one blank each (empty sub-versions).
 // These must be the first occurrences of both marker words in the executable, so no other
 // code spells the markers as a literal (the stamp parser builds its search words at run time).
-[[gnu::used]] const char kOwnStamp[] =
-    "PRGVERZIJA" VOQ_PROGRAM_TEXT "PRGVERZIJA\0"
-    "PODVERZIJA PODVERZIJA\0"
-    "PODVERZIJA PODVERZIJA";
+[[gnu::used]] const char kOwnStamp[] = "PRGVERZIJA" VOQ_PROGRAM_TEXT
+                                       "PRGVERZIJA\0"
+                                       "PODVERZIJA PODVERZIJA\0"
+                                       "PODVERZIJA PODVERZIJA";
 
 }  // namespace
 
