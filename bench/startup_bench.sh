@@ -15,15 +15,15 @@ printf '[Main]\r\nBroj=1\r\n' >"$work/Update.ini"
 times=()
 for i in $(seq "$runs"); do
   start=$(date +%s.%N)
-  (cd "$work" && "$root/scripts/wine-run.sh" voqupd.exe >/dev/null 2>&1 &)
+  (cd "$work" && setsid "$root/scripts/wine-run.sh" "$work/voqupd.exe" >/dev/null 2>&1 &)
   for _ in $(seq 600); do
     xwininfo -root -tree 2>/dev/null | grep -q '"VOQ update (v2.41)"' && break
     sleep 0.01
   done
   end=$(date +%s.%N)
   times+=("$(echo "$end - $start" | bc -l)")
-  wineserver -k 2>/dev/null || true
-  sleep 0.5
-  wineserver -p 2>/dev/null || true
+  # End it without stopping the wineserver, which stays up between runs as in normal use.
+  pkill -f "$work/voqupd.exe" 2>/dev/null || true
+  for _ in $(seq 100); do pgrep -f "$work" >/dev/null || break; sleep 0.05; done
 done
 printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "startup to window: median %.3f s over %d runs (min %.3f, max %.3f)\n", a[int((NR+1)/2)], NR, a[1], a[NR]}'
