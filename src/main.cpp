@@ -1,6 +1,7 @@
 // The process entry: hands the first command-line argument to the shell.
-#include <shellapi.h>
 #include <windows.h>
+// after windows.h
+#include <shellapi.h>
 
 #include "platform/fatal_error.h"
 #include "platform/single_instance.h"
