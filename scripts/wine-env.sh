@@ -1,6 +1,7 @@
 # Sourced by the scripts that run Windows programs: a Wine prefix for the build folder and a
 # display (Xvfb) when there is none.  Usage: . scripts/wine-env.sh BUILD_DIR
-voq_build_dir="$1"
+mkdir -p "$1"
+voq_build_dir="$(cd "$1" && pwd)"
 export WINEPREFIX="$voq_build_dir/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
