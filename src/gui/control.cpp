@@ -25,7 +25,8 @@ void Control::Raise(const Handler& handler) { parent_.Raise(handler, this); }
 
 void Control::Show() { ::ShowWindow(hwnd_, SW_SHOW); }
 void Control::Hide() { ::ShowWindow(hwnd_, SW_HIDE); }
-bool Control::Visible() const { return ::IsWindowVisible(hwnd_) != FALSE; }
+// The control's own visibility, whether or not its window is shown at the moment.
+bool Control::Visible() const { return (::GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0; }
 void Control::Enable() { ::EnableWindow(hwnd_, TRUE); }
 void Control::Disable() { ::EnableWindow(hwnd_, FALSE); }
 bool Control::Enabled() const { return ::IsWindowEnabled(hwnd_) != FALSE; }

@@ -1,0 +1,42 @@
+#include "shell/viewers.h"
+
+#include <windows.h>
+
+#include "gui/gui.h"
+#include "platform/files.h"
+#include "shell/log.h"
+#include "shell/main_window.h"
+
+namespace voq {
+
+void POKAZILOG() {
+  gui::Rect main = gui::GetWindow(kMainWindowName).OuterRect();
+  if (!FileExists(kLogFileName)) {
+    gui::MsgBox("Log nije pronađen!");
+    return;
+  }
+  std::string log = ReadWholeText(kLogFileName);
+  gui::Window& viewer = gui::DefineWindow({.name = "winlog",
+                                           .title = "Pregled update.log datoteke",
+                                           .at = {main.left, main.top + 80, 840, 340},
+                                           .kind = gui::WindowKind::kModal,
+                                           .sizable = true});
+  viewer.AddEditBox({.name = "edit1", .at = {20, 10, 800, 280}, .value = log});
+  viewer.Activate();
+}
+
+void POKAZITXT() {
+  gui::Window& viewer = gui::DefineWindow({.name = "Win_e",
+                                           .title = "Pregled 'VERZIJE.TXT'",
+                                           .at = {0, 0, 800, 600},
+                                           .kind = gui::WindowKind::kModal,
+                                           .sizable = true});
+  viewer.AddEditBox({.name = "edit1", .at = {30, 30, 700, 500}});
+  viewer.AddHotKey(0, VK_ESCAPE, [&viewer] { viewer.Release(); });
+  // No existence test: a missing list shows an empty box.
+  viewer.GetEditBox("edit1").SetValue(ReadWholeText("VERZIJE.TXT"));
+  viewer.Centre();
+  viewer.Activate();
+}
+
+}  // namespace voq
