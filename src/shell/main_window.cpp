@@ -1,7 +1,8 @@
 #include "shell/main_window.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "gui/gui.h"
 #include "install/install.h"
