@@ -1,0 +1,95 @@
+#pragma once
+// Helpers for tests of windows that wait until they are released: a probe that runs a check
+// once the named window is shown (from a timer of a hidden window of its own), real key
+// presses, and a screenshot of a window as a BMP file.
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/gui.h"
+
+namespace voq::test {
+
+// Runs `check` once, inside the message loop, as soon as window `name` exists and is shown.
+class WindowProbe {
+ public:
+  WindowProbe(std::string name, std::function<void(gui::Window&)> check) {
+    gui::Window& probe = gui::DefineWindow({.name = "_Probe", .kind = gui::WindowKind::kOwned});
+    probe.AddTimer({.name = "t", .interval_ms = 50, .on_tick = [name, check, &probe, this] {
+                      if (done_ || !gui::WindowExists(name) || !gui::GetWindow(name).Visible()) {
+                        return;
+                      }
+                      done_ = true;
+                      probe.GetTimer("t").Disable();
+                      check(gui::GetWindow(name));
+                    }});
+  }
+  bool Done() const { return done_; }
+
+ private:
+  bool done_ = false;
+};
+
+// A key press through the system's input, as a user would make it.
+inline void PressKey(WORD key, WORD modifier = 0) {
+  std::vector<INPUT> in;
+  auto add = [&](WORD vk, bool up) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    in.push_back(i);
+  };
+  if (modifier) add(modifier, false);
+  add(key, false);
+  add(key, true);
+  if (modifier) add(modifier, true);
+  ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+// Processes messages until `done` holds or about `ms` milliseconds have passed.
+template <typename Pred>
+bool PumpUntil(Pred done, int ms = 5000) {
+  DWORD end = ::GetTickCount() + ms;
+  while (!done() && ::GetTickCount() < end) {
+    gui::DoEvents();
+    ::Sleep(10);
+  }
+  return done();
+}
+
+// Saves what the screen shows of the window (frame included) as a 24-bit BMP.
+inline bool SaveWindowBitmap(HWND hwnd, const std::string& path) {
+  RECT r;
+  ::GetWindowRect(hwnd, &r);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP dib = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(mem, dib);
+  ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  ::GdiFlush();
+  DWORD stride = (w * 3 + 3) & ~3u, size = stride * h;
+  BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader + size), 0, 0,
+                      static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader)};
+  bool ok = false;
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    ok = std::fwrite(&fh, sizeof fh, 1, f) == 1 &&
+         std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f) == 1 &&
+         std::fwrite(bits, 1, size, f) == size;
+    std::fclose(f);
+  }
+  ::SelectObject(mem, old);
+  ::DeleteObject(dib);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
+  return ok;
+}
+
+}  // namespace voq::test
