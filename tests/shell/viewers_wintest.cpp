@@ -1,0 +1,109 @@
+// The log viewer and the version-list viewer over a main window, in a temporary folder.
+#include "shell/viewers.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "gui/gui.h"
+#include "platform/files.h"
+#include "shell/globals.h"
+#include "shell/main_window.h"
+#include "support/gui_probe.h"
+#include "support/scripted_presenter.h"
+#include "support/win_temp_folder.h"
+
+namespace voq {
+namespace {
+
+class Viewers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobals();
+    gui::SetExitAction([] {});
+    DefineMainWindow();
+    win_ = &gui::GetWindow("Win");
+    win_->Move({100, 50, 549, 420});
+    win_->Show();
+    win_->BringToFront();
+  }
+  void TearDown() override {
+    gui::DestroyAllWindowsForTests();
+    gui::SetExitAction(nullptr);
+  }
+  test::TempFolder dir_;
+  gui::Window* win_ = nullptr;
+};
+
+TEST_F(Viewers, MissingLogShowsOnlyItsBox) {
+  test::ScriptedPresenter boxes;
+  POKAZILOG();
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, "Log nije pronađen!");
+  EXPECT_EQ(boxes.Shown()[0].title, "");
+  EXPECT_EQ(boxes.Shown()[0].flags, 0x41000u);  // OK, no icon, system-modal, on top
+  EXPECT_FALSE(gui::WindowExists("winlog"));
+}
+
+TEST_F(Viewers, LogViewerShowsTheLogBelowTheMainWindowsTopEdge) {
+  std::string log = "15.12.26 10:00:00 : Start programa\t\r\n15.12.26 10:00:01 : Brojač\t\r\n";
+  ASSERT_TRUE(WriteFileBytes("update.log", log));
+  std::string shown;
+  gui::Rect outer, edit;
+  bool main_enabled = true;
+  test::WindowProbe probe("WINLOG", [&](gui::Window& viewer) {
+    shown = viewer.GetEditBox("edit1").Value();
+    outer = viewer.OuterRect();
+    edit = viewer.GetEditBox("edit1").Position();
+    main_enabled = ::IsWindowEnabled(win_->Hwnd());
+    EXPECT_EQ(viewer.Title(), "Pregled update.log datoteke");
+    ::PostMessageW(viewer.Hwnd(), WM_CLOSE, 0, 0);  // its close button
+  });
+  POKAZILOG();
+  ASSERT_TRUE(probe.Done());
+  EXPECT_EQ(shown, log);
+  EXPECT_EQ(outer.left, 100);
+  EXPECT_EQ(outer.top, 50 + 80);
+  EXPECT_EQ(outer.width, 840);
+  EXPECT_EQ(outer.height, 340);
+  EXPECT_EQ(edit.left, 20);
+  EXPECT_EQ(edit.top, 10);
+  EXPECT_EQ(edit.width, 800);
+  EXPECT_EQ(edit.height, 280);
+  EXPECT_FALSE(main_enabled);  // modal over the main window
+  EXPECT_TRUE(::IsWindowEnabled(win_->Hwnd()));
+  EXPECT_FALSE(gui::WindowExists("winlog"));
+}
+
+// Alt+E's viewer: the list without its end byte, an empty box without a list; Esc closes it.
+TEST_F(Viewers, VersionListViewerClosesWithEsc) {
+  struct Case {
+    const char* file;  // nullptr: no list
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Stranka\r\n\r\nProgram (v1.0)\r\n\x1A", "Stranka\r\n\r\nProgram (v1.0)\r\n"},
+      {nullptr, ""}};
+  for (const Case& c : cases) {
+    DeleteFilePath("Verzije.txt");
+    if (c.file) ASSERT_TRUE(WriteFileBytes("Verzije.txt", c.file));
+    std::string shown = "<not shown>";
+    gui::Rect outer;
+    test::WindowProbe probe("win_e", [&](gui::Window& viewer) {
+      shown = viewer.GetEditBox("EDIT1").Value();
+      outer = viewer.OuterRect();
+      EXPECT_EQ(viewer.Title(), "Pregled 'VERZIJE.TXT'");
+      test::PressKey(VK_ESCAPE);
+    });
+    POKAZITXT();
+    EXPECT_TRUE(probe.Done());
+    EXPECT_EQ(shown, c.expected);
+    EXPECT_EQ(outer.width, 800);
+    EXPECT_EQ(outer.height, 600);
+    EXPECT_EQ(outer.left, (gui::ScreenWidth() - 800) / 2);
+    EXPECT_FALSE(gui::WindowExists("Win_e"));
+    gui::GetWindow("_Probe").Release();
+  }
+}
+
+}  // namespace
+}  // namespace voq
