@@ -1,0 +1,78 @@
+// The window driver against windows of this test: it lists controls, presses a button by its
+// caption, answers a real message box and waits for a window to go.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "gui/gui.h"
+#include "platform/files.h"
+#include "platform/wide.h"
+#include "support/gui_probe.h"
+#include "support/win_driver.h"
+#include "support/win_temp_folder.h"
+
+namespace voq {
+namespace {
+
+std::string Cmd() {
+  wchar_t folder[MAX_PATH] = {};
+  ::GetSystemDirectoryW(folder, MAX_PATH);
+  return Narrow(folder) + "\\cmd.exe";
+}
+
+class Driver : public ::testing::Test {
+ protected:
+  void TearDown() override { gui::DestroyAllWindowsForTests(); }
+  // Starts voqdrive with these arguments and processes this test's messages until it ends.
+  DWORD Drive(const std::string& args, std::string* output = nullptr) {
+    std::string out_file = dir_.File("drive.out");
+    std::string cmd = Cmd();
+    std::string line =
+        "/c \"\"" + test::BuildFile("voqdrive.exe") + "\" " + args + " > \"" + out_file + "\"\"";
+    test::Program p(cmd, line, dir_.Path());
+    EXPECT_TRUE(p.Started());
+    test::PumpUntil([&] { return !p.Running(); }, 30000);
+    DWORD status = p.WaitExit(std::chrono::seconds(1)).value_or(99);
+    if (output) *output = ReadFileBytes(out_file).value_or("");
+    return status;
+  }
+  test::TempFolder dir_;
+};
+
+TEST_F(Driver, ListsControlsAndPressesAButtonByCaption) {
+  gui::Window& w = gui::DefineWindow(
+      {.name = "Drv", .title = "Prozor za vožnju", .kind = gui::WindowKind::kOwned});
+  int pressed = 0;
+  w.AddLabel({.name = "l", .at = {10, 10, 100, 20}, .text = "Oznaka"});
+  w.AddButton(
+      {.name = "b", .at = {10, 40, 100, 24}, .caption = "&Spremi", .on_click = [&] { ++pressed; }});
+  w.Show();
+  std::string listed;
+  EXPECT_EQ(Drive("texts --title \"Prozor za vožnju\"", &listed), 0u);
+  EXPECT_NE(listed.find("Static\tOznaka\t1\t1"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("Button\t&Spremi\t1\t1"), std::string::npos) << listed;
+  EXPECT_EQ(Drive("press --title \"Prozor za vožnju\" --button Spremi"), 0u);
+  test::PumpUntil([&] { return pressed > 0; }, 2000);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(Drive("find --title \"Nema ga\" --timeout 300"), 1u);
+  w.Hide();
+  EXPECT_EQ(Drive("wait --title \"Prozor za vožnju\" --gone --timeout 2000"), 0u);
+}
+
+TEST_F(Driver, AnswersAMessageBoxAndRecordsItsTitleAndText) {
+  gui::Window& w =
+      gui::DefineWindow({.name = "Host", .title = "Host", .kind = gui::WindowKind::kOwned});
+  w.Show();
+  std::string record = dir_.File("boxes.txt");
+  test::Program p(Cmd(),
+                  "/c \"\"" + test::BuildFile("voqdrive.exe") +
+                      "\" answer --button Yes --record \"" + record + "\"\"",
+                  dir_.Path());
+  ASSERT_TRUE(p.Started());
+  bool yes = gui::MsgYesNo("Izbaciti program iz liste?\r\n\r\nProgram X");
+  EXPECT_TRUE(yes);
+  EXPECT_EQ(p.WaitExit(std::chrono::seconds(10)).value_or(99), 0u);
+  EXPECT_EQ(ReadFileBytes(record).value_or(""), "\tIzbaciti program iz liste?\\n\\nProgram X\r\n");
+}
+
+}  // namespace
+}  // namespace voq
