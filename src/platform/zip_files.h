@@ -1,0 +1,28 @@
+#pragma once
+// The ZIP kit on files: list a package, unpack it into a folder, make an archive of files.
+// Paths are Windows-1250 texts.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace voq {
+
+// The stored entry names in archive order (folders and names with folder parts included, so
+// that a caller can refuse them); empty when the file is missing or not a readable archive.
+std::vector<std::string> ListZipEntries(std::string_view archive);
+
+// Writes every file entry into the folder under its bare name, replacing a file of that name,
+// with the entry's stored date and time (local time) as its modification time. An entry is
+// first written to a temporary file beside its target and moved into place only when its size
+// and CRC are right, so a corrupt entry never replaces a good file. Folders, symbolic links
+// and names that could reach outside the folder are not written; of two entries with the
+// same name the later one wins, as with "unzip -o -j". False only when the archive cannot be
+// read; an entry that cannot be written does not change the result.
+bool ExtractZipToFolder(std::string_view archive, std::string_view folder);
+
+// Creates the archive anew (replacing one of the same name), each file deflated at level 6
+// under its bare name with its modification time; files that cannot be read are left out.
+// False when the archive cannot be created or completed; an old archive then stays as it was.
+bool CreateZipFromFiles(std::string_view archive, const std::vector<std::string>& files);
+
+}  // namespace voq

@@ -1,0 +1,208 @@
+// The ZIP file side under Wine: archives made by Info-ZIP and Python (tests/zip/
+// make_fixtures.sh, run before this test) unpacked with the right bytes and times, hostile
+// names kept inside the folder, corrupt entries never replacing good files, and archives
+// made from files.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/text.h"
+#include "platform/files.h"
+#include "platform/wide.h"
+#include "platform/zip_files.h"
+#include "support/win_driver.h"
+#include "support/win_temp_folder.h"
+#include "zip/zip_writer.h"
+
+namespace voq {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return test::BuildFile("tests/zip/fixtures/" + name);
+}
+
+// The files of a folder, names in upper case (Windows compares them so).
+std::set<std::string> FilesIn(const std::string& folder) {
+  std::set<std::string> names;
+  WIN32_FIND_DATAW data;
+  HANDLE find = ::FindFirstFileW(Wide(folder + "\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = Narrow(data.cFileName);
+    if (name != "." && name != "..") names.insert(Upper(name));
+  } while (::FindNextFileW(find, &data));
+  ::FindClose(find);
+  return names;
+}
+
+// The file's modification time as a DOS stamp in local time, as the kit stores it.
+DosDateTime StampOf(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  FILETIME local{};
+  WORD date = 0, time = 0;
+  if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
+      !::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
+      !::FileTimeToDosDateTime(&local, &date, &time)) {
+    return DosDateTime{0, 0};
+  }
+  return DosDateTime{date, time};
+}
+
+DosDateTime Dos(int y, int mo, int d, int h, int mi, int s) {
+  return DosFromDateTime({y, mo, d, h, mi, s});
+}
+
+class ZipFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(CreateFolder(out_)); }
+  std::string Out(const std::string& name) const { return out_ + "\\" + name; }
+  std::string Bytes(const std::string& path) const {
+    return ReadFileBytes(path).value_or("(none)");
+  }
+
+  test::TempFolder temp_;
+  std::string out_ = temp_.File("out");
+};
+
+TEST_F(ZipFiles, InfoZipAndPythonArchivesUnpackWithBytesAndTimes) {
+  struct File {
+    const char* name;
+    const char* source;
+    DosDateTime stamp;
+  };
+  const File info_zip[] = {{"a.txt", "src\\a.txt", Dos(2020, 6, 1, 12, 34, 56)},
+                           {"b.bin", "src\\b.bin", Dos(2019, 12, 31, 23, 59, 58)},
+                           {"empty.txt", "src\\empty.txt", Dos(2021, 1, 2, 0, 0, 0)},
+                           {"c.txt", "src\\sub\\c.txt", Dos(2022, 7, 15, 8, 9, 10)}};
+  struct Case {
+    const char* archive;
+    std::vector<File> files;
+  };
+  const Case cases[] = {
+      {"infozip_deflated.zip", {std::begin(info_zip), std::end(info_zip)}},
+      {"infozip_stored.zip", {info_zip[0], info_zip[1], info_zip[3]}},
+      {"infozip_streamed.zip", {info_zip[0], info_zip[1], info_zip[2]}},
+      {"python.zip",
+       {{"čaša.txt", nullptr, Dos(2023, 3, 14, 15, 9, 26)},
+        {"DEF.BAZ", "src\\a.txt", Dos(2001, 2, 3, 4, 5, 6)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive);
+    test::TempFolder::RemoveTree(out_);
+    ASSERT_TRUE(CreateFolder(out_));
+    ASSERT_TRUE(ExtractZipToFolder(Fixture(c.archive), out_));
+    std::set<std::string> expected;
+    for (const File& f : c.files) {
+      SCOPED_TRACE(f.name);
+      expected.insert(Upper(f.name));
+      EXPECT_EQ(Bytes(Out(f.name)), f.source ? Bytes(Fixture(f.source)) : "cup");
+      EXPECT_EQ(StampOf(Out(f.name)), f.stamp);
+    }
+    EXPECT_EQ(FilesIn(out_), expected);  // no folder "sub", no temporary file left
+  }
+}
+
+TEST_F(ZipFiles, ListsEveryStoredNameInArchiveOrder) {
+  EXPECT_EQ(ListZipEntries(Fixture("infozip_deflated.zip")),
+            (std::vector<std::string>{"a.txt", "b.bin", "empty.txt", "sub/", "sub/c.txt"}));
+  EXPECT_EQ(ListZipEntries(Fixture("python.zip")),
+            (std::vector<std::string>{"čaša.txt", "DEF.BAZ"}));
+  auto hostile = ListZipEntries(Fixture("hostile.zip"));
+  ASSERT_EQ(hostile.size(), 13u);
+  EXPECT_EQ(hostile[0], "../../escape1.txt");
+  EXPECT_EQ(hostile[2], "C:\\windows\\escape3.txt");
+  EXPECT_EQ(hostile[9], "link");
+}
+
+TEST_F(ZipFiles, HostileNamesStayInsideTheFolder) {
+  ASSERT_TRUE(ExtractZipToFolder(Fixture("hostile.zip"), out_));
+  // Folder parts dropped; device names, streams, drive-relative names, names Windows trims
+  // to nothing, the symbolic link and the folder are not written; the later "DUP.TXT"
+  // replaces "dup.txt".
+  EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"DUP.TXT", "ESCAPE1.TXT", "ESCAPE2.TXT",
+                                                  "ESCAPE3.TXT", "ESCAPE5.TXT"}));
+  EXPECT_EQ(Bytes(Out("dup.txt")), "second");
+  EXPECT_EQ(Bytes(Out("escape1.txt")), "1");
+  EXPECT_EQ(FilesIn(temp_.Path()), std::set<std::string>{"OUT"});
+  EXPECT_FALSE(FileExists("C:\\escape4.txt"));
+  EXPECT_FALSE(FileExists("C:\\windows\\escape3.txt"));
+}
+
+TEST_F(ZipFiles, SymbolicLinksAreNotWritten) {
+  ASSERT_TRUE(ExtractZipToFolder(Fixture("infozip_link.zip"), out_));
+  EXPECT_EQ(FilesIn(out_), std::set<std::string>{"A.TXT"});
+}
+
+TEST_F(ZipFiles, ReplacesFilesButNeverWithACorruptEntry) {
+  std::string good(50000, 'g');
+  const ZipInput inputs[] = {{"fresh.txt", "fresh", Dos(2024, 1, 2, 3, 4, 6)},
+                             {"table.dbf", good, Dos(2024, 1, 2, 3, 4, 6)},
+                             {"last.txt", "last", Dos(2024, 1, 2, 3, 4, 6)}};
+  auto archive = BuildZipArchive(inputs);
+  ASSERT_TRUE(archive);
+  // Damage the deflated data of "table.dbf" (it follows its 30-byte header and name).
+  size_t at = archive->find("table.dbf") + 9 + 20;
+  (*archive)[at] = static_cast<char>((*archive)[at] ^ 0xff);
+  ASSERT_TRUE(WriteFileBytes(temp_.File("damaged.zip"), *archive));
+  ASSERT_TRUE(WriteFileBytes(Out("fresh.txt"), "old"));
+  ASSERT_TRUE(WriteFileBytes(Out("table.dbf"), "the good old table"));
+
+  EXPECT_TRUE(ExtractZipToFolder(temp_.File("damaged.zip"), out_));
+  EXPECT_EQ(Bytes(Out("fresh.txt")), "fresh");
+  EXPECT_EQ(Bytes(Out("table.dbf")), "the good old table");
+  EXPECT_EQ(Bytes(Out("last.txt")), "last");
+  EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"FRESH.TXT", "LAST.TXT", "TABLE.DBF"}));
+}
+
+TEST_F(ZipFiles, MissingOrUnreadableArchives) {
+  ASSERT_TRUE(WriteFileBytes(temp_.File("text.zip"), "this is not an archive"));
+  for (std::string path : {temp_.File("missing.zip"), temp_.File("text.zip"), temp_.Path()}) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(ListZipEntries(path).empty());
+    EXPECT_FALSE(ExtractZipToFolder(path, out_));
+  }
+  // A readable archive into a folder that is not there: nothing is written, yet it is read.
+  EXPECT_TRUE(ExtractZipToFolder(Fixture("python.zip"), temp_.File("nowhere")));
+  EXPECT_FALSE(FolderExists(temp_.File("nowhere")));
+}
+
+TEST_F(ZipFiles, CreatesArchivesOfReadableFiles) {
+  std::string made = Fixture("created\\made.zip");
+  ASSERT_TRUE(WriteFileBytes(made, "an older archive"));
+  ASSERT_TRUE(WriteFileBytes(temp_.File("locked.txt"), "locked"));
+  UniqueFile lock(::CreateFileW(Wide(temp_.File("locked.txt")).c_str(), GENERIC_READ, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(lock);
+  std::vector<std::string> files = {Fixture("src\\a.txt"),     Fixture("src\\b.bin"),
+                                    temp_.File("missing.txt"), Fixture("src/sub/c.txt"),
+                                    temp_.File("locked.txt"),  Fixture("src\\empty.txt")};
+  ASSERT_TRUE(CreateZipFromFiles(made, files));
+  EXPECT_EQ(ListZipEntries(made),
+            (std::vector<std::string>{"a.txt", "b.bin", "c.txt", "empty.txt"}));
+  EXPECT_FALSE(FileExists(made + ".part"));
+
+  ASSERT_TRUE(ExtractZipToFolder(made, out_));
+  for (const char* name : {"a.txt", "b.bin", "sub\\c.txt", "empty.txt"}) {
+    SCOPED_TRACE(name);
+    std::string source = Fixture(std::string("src\\") + name);
+    std::string bare = std::string(name).substr(std::string(name).find_last_of('\\') + 1);
+    EXPECT_EQ(Bytes(Out(bare)), Bytes(source));
+    EXPECT_EQ(StampOf(Out(bare)), StampOf(source));
+  }
+}
+
+TEST_F(ZipFiles, CreateFailsWhereTheArchiveCannotBeMade) {
+  EXPECT_FALSE(CreateZipFromFiles(temp_.File("no\\such\\folder.zip"), {Fixture("src\\a.txt")}));
+  // No files at all still make a valid, empty archive.
+  ASSERT_TRUE(CreateZipFromFiles(temp_.File("empty.zip"), {temp_.File("missing.txt")}));
+  EXPECT_EQ(FileSize(temp_.File("empty.zip")).value_or(0), 22u);
+  EXPECT_TRUE(ListZipEntries(temp_.File("empty.zip")).empty());
+}
+
+}  // namespace
+}  // namespace voq
