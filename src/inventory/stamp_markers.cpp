@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace voq {
 namespace {
 
@@ -29,58 +33,84 @@ const Words& TheWords() {
   return words;
 }
 
-// Both words begin with "P" and end with "A"; a byte pair that matches both ends is a
-// candidate for either word. Comparing whole blocks of both ends at once is what keeps the
-// search at the speed of a plain memchr pass.
+// Both words begin with "P" and end with "A"; a start whose first and tenth bytes match is a
+// candidate for either word. Comparing both ends of whole blocks at once keeps the search at
+// the speed of a plain memchr pass; AVX2 is used where the processor has it.
 constexpr unsigned char kFirstByte = 'P';
 constexpr unsigned char kLastByte = 'A';
-constexpr size_t kBlock = 16;
-using Block = unsigned char __attribute__((vector_size(kBlock)));
 
-Block Load(const unsigned char* at) {
-  Block b;
-  std::memcpy(&b, at, kBlock);
-  return b;
-}
-
-// Lane index (0 to 15) of the first lane that is set, or kBlock when none is.
-size_t FirstSetLane(Block hits) {
-  uint64_t low;
-  uint64_t high;
-  std::memcpy(&low, &hits, 8);
-  std::memcpy(&high, reinterpret_cast<const char*>(&hits) + 8, 8);
-  if (low) return static_cast<size_t>(__builtin_ctzll(low)) / 8;
-  if (high) return 8 + static_cast<size_t>(__builtin_ctzll(high)) / 8;
-  return kBlock;
-}
-
-Block CandidatesAt(const unsigned char* at) {
-  const Block first = Block{} + kFirstByte;
-  const Block last = Block{} + kLastByte;
-  return (Block)(Load(at) == first) & (Block)(Load(at + 9) == last);
-}
-
-// The first candidate start in [from, last]; every start up to `last` has its ten bytes inside
-// `b`. kNoMarker when there is none.
-size_t NextCandidate(const unsigned char* b, size_t from, size_t last) {
-  size_t i = from;
-  // Four blocks at a time: the starts i to i + 63 read bytes up to i + 63 + 9, inside `b`.
-  while (last >= 63 && i <= last - 63) {
-    Block any = CandidatesAt(b + i) | CandidatesAt(b + i + 16) | CandidatesAt(b + i + 32) |
-                CandidatesAt(b + i + 48);
-    if (FirstSetLane(any) != kBlock) break;
-    i += 4 * kBlock;
-  }
-  while (last >= kBlock - 1 && i <= last - (kBlock - 1)) {
-    size_t lane = FirstSetLane(CandidatesAt(b + i));
-    if (lane != kBlock) return i + lane;
-    i += kBlock;
-  }
+size_t ScalarCandidate(const unsigned char* b, size_t i, size_t last) {
   for (; i <= last; ++i) {
     if (b[i] == kFirstByte && b[i + 9] == kLastByte) return i;
   }
   return kNoMarker;
 }
+
+#if defined(__x86_64__)
+
+// Candidate bits of the 16 starts at `at`.
+inline uint32_t Candidates16(const unsigned char* at, __m128i first, __m128i last) {
+  __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  __m128i z = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 9));
+  return static_cast<uint32_t>(
+      _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(z, last))));
+}
+
+// Every start up to `last` has its ten bytes inside the buffer, so a block of starts i to
+// i + 63 reads no further than i + 72.
+size_t Sse2Candidate(const unsigned char* b, size_t i, size_t last) {
+  const __m128i first = _mm_set1_epi8(static_cast<char>(kFirstByte));
+  const __m128i final = _mm_set1_epi8(static_cast<char>(kLastByte));
+  for (; last >= 63 && i <= last - 63; i += 64) {
+    uint64_t bits = Candidates16(b + i, first, final) |
+                    uint64_t{Candidates16(b + i + 16, first, final)} << 16 |
+                    uint64_t{Candidates16(b + i + 32, first, final)} << 32 |
+                    uint64_t{Candidates16(b + i + 48, first, final)} << 48;
+    if (bits) return i + static_cast<size_t>(__builtin_ctzll(bits));
+  }
+  return ScalarCandidate(b, i, last);
+}
+
+[[gnu::target("avx2")]] inline uint64_t Candidates32(const unsigned char* at, __m256i first,
+                                                     __m256i last) {
+  __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  __m256i z = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 9));
+  return static_cast<uint32_t>(_mm256_movemask_epi8(
+      _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(z, last))));
+}
+
+[[gnu::target("avx2")]] size_t Avx2Candidate(const unsigned char* b, size_t i, size_t last) {
+  const __m256i first = _mm256_set1_epi8(static_cast<char>(kFirstByte));
+  const __m256i final = _mm256_set1_epi8(static_cast<char>(kLastByte));
+  for (; last >= 127 && i <= last - 127; i += 128) {
+    uint64_t low = Candidates32(b + i, first, final) | Candidates32(b + i + 32, first, final) << 32;
+    uint64_t high = Candidates32(b + i + 64, first, final) | Candidates32(b + i + 96, first, final)
+                                                                 << 32;
+    if (low) return i + static_cast<size_t>(__builtin_ctzll(low));
+    if (high) return i + 64 + static_cast<size_t>(__builtin_ctzll(high));
+  }
+  return Sse2Candidate(b, i, last);
+}
+
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+size_t NextCandidate(const unsigned char* b, size_t from, size_t last) {
+  return HasAvx2() ? Avx2Candidate(b, from, last) : Sse2Candidate(b, from, last);
+}
+
+#else
+
+size_t NextCandidate(const unsigned char* b, size_t from, size_t last) {
+  return ScalarCandidate(b, from, last);
+}
+
+#endif
 
 // The last start index at which a whole marker fits, or kNoMarker when none fits.
 size_t LastFit(std::string_view bytes) {

@@ -1,0 +1,81 @@
+// The text-stamp parse over a 64 MiB executable image whose stamp stands at its end, beside a
+// plain memchr pass over the same bytes (the speed the parse should keep).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "inventory/stamp_markers.h"
+#include "inventory/text_stamp.h"
+
+namespace {
+
+constexpr size_t kImageSize = 64u << 20;
+constexpr unsigned char kAbsent = 0xFE;  // never in the image: memchr runs to the end
+
+// Random bytes, or text-like bytes (letters, digits and blanks, upper case among them, as in
+// the string tables of an executable), with the stamp at the end.
+std::string Image(bool text_like) {
+  std::mt19937_64 random(42);
+  std::string image(kImageSize, '\0');
+  const char letters[] = "PAROVEZIJAKLMNST 0123456789 abcdefghijklmnoprstuvz.()";
+  for (size_t i = 0; i < image.size(); i += 8) {
+    uint64_t r = random();
+    for (size_t k = 0; k < 8 && i + k < image.size(); ++k, r >>= 8) {
+      unsigned char b = static_cast<unsigned char>(r);
+      if (text_like) b = static_cast<unsigned char>(letters[b % (sizeof(letters) - 1)]);
+      image[i + k] = static_cast<char>(b == kAbsent ? 0 : b);
+    }
+  }
+  std::string p(voq::MarkerWord(voq::Marker::kProgram));
+  std::string d(voq::MarkerWord(voq::Marker::kSubVersion));
+  std::string stamp = p + "Alfa (v1.07)" + p + '\0' + d + "-M2" + d + '\0' + d + ".04" + d;
+  image.replace(image.size() - stamp.size(), stamp.size(), stamp);
+  return image;
+}
+
+const std::string& TheImage(bool text_like) {
+  static const std::string random_image = Image(false);
+  static const std::string text_image = Image(true);
+  return text_like ? text_image : random_image;
+}
+
+void BM_MemchrPass(benchmark::State& state) {
+  const std::string& image = TheImage(state.range(0) != 0);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(std::memchr(image.data(), kAbsent, image.size()));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * image.size()));
+}
+
+void BM_ParseTextStamp(benchmark::State& state) {
+  const std::string& image = TheImage(state.range(0) != 0);
+  for (auto _ : state) {
+    voq::TextStamp stamp = voq::ParseTextStamp(image);
+    benchmark::DoNotOptimize(stamp);
+    if (stamp.program != "Alfa (v1.07)-M2.04") state.SkipWithError("wrong stamp");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * image.size()));
+}
+
+// For comparison: the two first-marker searches done one after the other with the standard
+// library's find.
+void BM_TwoPlainFinds(benchmark::State& state) {
+  std::string_view image = TheImage(state.range(0) != 0);
+  std::string_view p = voq::MarkerWord(voq::Marker::kProgram);
+  std::string_view d = voq::MarkerWord(voq::Marker::kSubVersion);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(image.find(p));
+    benchmark::DoNotOptimize(image.find(d));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * image.size()));
+}
+
+}  // namespace
+
+// Argument 0: random bytes; 1: text-like bytes.
+BENCHMARK(BM_MemchrPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseTextStamp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoPlainFinds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

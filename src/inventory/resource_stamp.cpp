@@ -1,0 +1,79 @@
+// Resource stamps and definition-file stamps of the maker's Windows programs.
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+#include "inventory/definition_stamp.h"
+#include "inventory/inventory.h"
+#include "inventory/pe_resources.h"
+#include "inventory/scan_file.h"
+#include "platform/files.h"
+#include "platform/unique_handle.h"
+#include "platform/version_resource.h"
+#include "platform/wide.h"
+
+namespace voq {
+namespace {
+
+// The entry names by number, from 1; 13 to 15 are the maker's own.
+constexpr std::array<std::string_view, 15> kEntryNames = {
+    "Comments",       "CompanyName",     "FileDescription",  "FileVersion",   "InternalName",
+    "LegalCopyright", "LegalTrademarks", "OriginalFilename", "PrivateBuild",  "ProductName",
+    "ProductVersion", "SpecialBuild",    "[PRG_VERZIJA]",    "[POD_VERZIJA]", "[PRS_VERZIJA]"};
+
+// A file's bytes read at offsets, for the check of its resource directory.
+class DiskRanges : public FileRanges {
+ public:
+  explicit DiskRanges(std::string_view path)
+      : file_(::CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    LARGE_INTEGER size{};
+    if (file_ && ::GetFileSizeEx(file_.Get(), &size)) size_ = static_cast<uint64_t>(size.QuadPart);
+  }
+  uint64_t Size() const override { return size_; }
+  bool Read(uint64_t offset, size_t length, std::string& out) const override {
+    if (offset > size_ || length > size_ - offset || length > MAXDWORD) return false;
+    out.resize(length);
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    return ::ReadFile(file_.Get(), out.data(), static_cast<DWORD>(length), &got, &at) &&
+           got == length;
+  }
+
+ private:
+  UniqueFile file_;
+  uint64_t size_ = 0;
+};
+
+// The system follows a PE file's resource offsets unchecked; a damaged file is refused first.
+bool SystemMayReadVersion(std::string_view file) {
+  VersionResourceCheck check = CheckVersionResource(DiskRanges(file));
+  return check == VersionResourceCheck::kSound || check == VersionResourceCheck::kOldFormat;
+}
+
+}  // namespace
+
+std::string GETFILEVERSIONINFO(std::string_view cFile, int nIndex) {
+  if (nIndex < 1 || nIndex > static_cast<int>(kEntryNames.size())) return std::string();
+  if (!SystemMayReadVersion(cFile)) return std::string();
+  return VersionResourceString(cFile, kEntryNames[static_cast<size_t>(nIndex - 1)]);
+}
+
+std::string VRATI_WIN_OPIS(std::string_view cExe) {
+  std::string result;
+  std::string base = DefinitionBase(cExe);
+  ScanBuffer buffer;
+  for (std::string_view extension : kDefinitionExtensions) {
+    std::string file = base + std::string(extension);
+    if (!FileExists(file)) continue;
+    if (!result.empty()) result += ',';
+    result += DefinitionPart(extension, DefinitionStamp(buffer.ReadWhole(file)));
+  }
+  return result;
+}
+
+}  // namespace voq
