@@ -13,7 +13,10 @@ server="$out/win/reference-server/voq-refserver"
 [ -x "$server" ] || server="$out/native/reference-server/voq-refserver"
 tool="$out/win/tests/server/voq-download.exe"
 [ -x "$server" ] && [ -f "$tool" ] || { echo "build voq-refserver and voq-download first" >&2; exit 1; }
-. "$root/scripts/wine-env.sh" "$out/win"
+# A Wine prefix of its own: the bench must not share (and at its end stop) the wine server
+# of tests that may be running in the same build folder.
+mkdir -p "$out/bench-wine"
+. "$root/scripts/wine-env.sh" "$out/bench-wine"
 
 work="$out/bench-download"
 rm -rf "$work"

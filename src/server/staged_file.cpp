@@ -33,18 +33,24 @@ void StagedFile::Open() {
 void StagedFile::Write(std::string_view bytes) {
   if (!opened_) Open();
   if (failed_) return;
+  if (buffer_.empty() && bytes.size() >= kWriteChunk) return WriteOut(bytes);
   buffer_.append(bytes);
   if (buffer_.size() >= kWriteChunk) Flush();
 }
 
 void StagedFile::Flush() {
-  if (failed_ || buffer_.empty()) return;
-  DWORD written = 0;
-  if (!::WriteFile(file_.Get(), buffer_.data(), static_cast<DWORD>(buffer_.size()), &written,
-                   nullptr) ||
-      written != buffer_.size())
-    failed_ = true;
+  if (buffer_.empty()) return;
+  WriteOut(buffer_);
   buffer_.clear();
+}
+
+void StagedFile::WriteOut(std::string_view bytes) {
+  DWORD written = 0;
+  if (failed_ ||
+      !::WriteFile(file_.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                   nullptr) ||
+      written != bytes.size())
+    failed_ = true;
 }
 
 bool StagedFile::Commit() {
