@@ -128,6 +128,12 @@ std::vector<std::string> ListZipEntries(std::string_view archive) {
   return ZipEntryNames(FileSource(std::move(file)));
 }
 
+std::vector<ZipEntry> ListZipEntryDetails(std::string_view archive) {
+  UniqueFile file = OpenForReading(archive);
+  if (!file) return {};
+  return ReadZipDirectory(FileSource(std::move(file))).value_or(std::vector<ZipEntry>{});
+}
+
 bool ExtractZipToFolder(std::string_view archive, std::string_view folder) {
   UniqueFile file = OpenForReading(archive);
   if (!file) return false;

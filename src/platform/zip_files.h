@@ -5,11 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "zip/zip_reader.h"
+
 namespace voq {
 
 // The stored entry names in archive order (folders and names with folder parts included, so
 // that a caller can refuse them); empty when the file is missing or not a readable archive.
 std::vector<std::string> ListZipEntries(std::string_view archive);
+// The same entries with what the central directory says of them (IsPlainZipFile tells the
+// ones an installer may take); empty when the archive is not readable.
+std::vector<ZipEntry> ListZipEntryDetails(std::string_view archive);
 
 // Writes every file entry into the folder under its bare name, replacing a file of that name,
 // with the entry's stored date and time (local time) as its modification time. An entry is

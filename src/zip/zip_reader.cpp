@@ -183,6 +183,11 @@ bool ZipEntry::IsSymbolicLink() const {
          ((external_attributes >> 16) & kUnixTypeMask) == kUnixLink;
 }
 
+bool IsPlainZipFile(const ZipEntry& entry) {
+  return IsPlainZipName(entry.name) && ZipWritableName(entry.name) && !entry.IsFolder() &&
+         !entry.IsSymbolicLink();
+}
+
 std::optional<std::vector<ZipEntry>> ReadZipDirectory(const ByteSource& archive) {
   auto place = FindDirectory(archive);
   if (!place) return std::nullopt;

@@ -27,6 +27,10 @@ struct ZipEntry {
   bool IsSymbolicLink() const;
 };
 
+// An entry the installer may take as one file to install: a plain name (entry_name.h) that
+// may also be written, and neither a folder nor a symbolic link.
+bool IsPlainZipFile(const ZipEntry& entry);
+
 // The entries in archive order; nothing when the bytes are not a readable ZIP archive.
 std::optional<std::vector<ZipEntry>> ReadZipDirectory(const ByteSource& archive);
 // The entry names in archive order; empty when the archive is not readable.

@@ -1,8 +1,9 @@
 // The program that bench/zip_extract_bench.sh times under Wine: unpacks a package into a
 // folder with the ZIP file side and prints the process's peak memory.
 //   voq-unzip ARCHIVE FOLDER
-#include <psapi.h>
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <cstdio>
 

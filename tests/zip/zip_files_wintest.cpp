@@ -117,6 +117,12 @@ TEST_F(ZipFiles, ListsEveryStoredNameInArchiveOrder) {
   EXPECT_EQ(hostile[0], "../../escape1.txt");
   EXPECT_EQ(hostile[2], "C:\\windows\\escape3.txt");
   EXPECT_EQ(hostile[9], "link");
+  std::vector<std::string> plain;
+  for (const ZipEntry& e : ListZipEntryDetails(Fixture("hostile.zip"))) {
+    if (IsPlainZipFile(e)) plain.push_back(e.name);
+  }
+  EXPECT_EQ(plain, (std::vector<std::string>{"dup.txt", "DUP.TXT"}));
+  EXPECT_TRUE(ListZipEntryDetails(temp_.File("missing.zip")).empty());
 }
 
 TEST_F(ZipFiles, HostileNamesStayInsideTheFolder) {

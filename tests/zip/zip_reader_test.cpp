@@ -100,6 +100,8 @@ TEST(ZipReader, NamesInUtf8AndFolderAndLinkEntries) {
   EXPECT_TRUE(e[3].IsSymbolicLink());
   EXPECT_TRUE(e[4].IsFolder());
   EXPECT_FALSE(e[0].IsFolder() || e[0].IsSymbolicLink());
+  const bool plain[] = {true, true, false, false, false};
+  for (size_t i = 0; i < e.size(); ++i) EXPECT_EQ(IsPlainZipFile(e[i]), plain[i]) << e[i].name;
 }
 
 TEST(ZipReader, CorruptEntriesAreReportedAndBounded) {
