@@ -39,9 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto entries = voq::ReadZipDirectory(source);
   if (!entries) return 0;
   for (const voq::ZipEntry& e : *entries) {
-    (void)voq::IsPlainZipName(e.name);
-    (void)voq::ZipWritableName(e.name);
-    (void)e.IsFolder();
+    (void)voq::IsPlainZipFile(e);
     CountingSink sink;
     if (voq::ExtractZipEntry(source, e, sink) == voq::ZipEntryResult::kOk) {
       if (sink.size_ != e.size || sink.crc_ != e.crc32) std::abort();
