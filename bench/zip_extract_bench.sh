@@ -67,3 +67,4 @@ echo "unzip -o -j: ${tu} s, peak RSS $((mu >> 10)) MiB   (runs: ${unzip_times[*]
 echo "voq-unzip:   ${tv} s, peak RSS $((mv >> 10)) MiB, Windows peak working set ${ws} MiB   (runs: ${voq_times[*]})"
 echo "time ratio voq/unzip: $(awk -v a="$tv" -v b="$tu" 'BEGIN {printf "%.2f", a / b}')"
 WINEPREFIX="$out/bench-wine/wineprefix" wineserver -k 2>/dev/null || true
+[ -n "${voq_xvfb_pid:-}" ] && kill "$voq_xvfb_pid" 2>/dev/null || true
