@@ -23,5 +23,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$voq_here/wine-run.sh" wineboot -i >/dev/null 2>&1 || true
   wineserver -w 2>/dev/null || true
 fi
+# A crashing test must end, not wait in the debugger: no post-mortem debugger in the prefix.
+if grep -q '"Debugger"="winedbg' "$WINEPREFIX/system.reg" 2>/dev/null; then
+  "$voq_here/wine-run.sh" reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+    /v Debugger /f >/dev/null 2>&1 || true
+  wineserver -w 2>/dev/null || true
+fi
 # One wineserver for the whole run, so that every test does not start its own.
 wineserver -p >/dev/null 2>&1 </dev/null || true
