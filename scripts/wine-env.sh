@@ -31,3 +31,6 @@ if grep -q '"Debugger"="winedbg' "$WINEPREFIX/system.reg" 2>/dev/null; then
 fi
 # One wineserver for the whole run, so that every test does not start its own.
 wineserver -p >/dev/null 2>&1 </dev/null || true
+# The first Wine program of a wineserver starts Wine's services, which inherit its output and
+# would keep a test runner's pipe open after the test ended: start them here, detached.
+"$voq_here/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1 || true
