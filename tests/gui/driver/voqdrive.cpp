@@ -47,7 +47,8 @@ std::string OneLine(std::string text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      out += "\\n";
+      out.push_back('\\');
+      out.push_back('n');
       ++i;
     } else {
       out += text[i];
