@@ -31,9 +31,15 @@ class Listener {
   }
   ~Listener() { ::closesocket(s_); }
   uint16_t Port() const { return port_; }
-  // Accepts one connection, reads `expect` bytes, answers `answer` and closes.
+  // Accepts one connection (waiting at most 10 s), reads `expect` bytes, answers `answer`
+  // and closes.
   std::thread ServeOnce(size_t expect, std::string answer) {
     return std::thread([this, expect, answer] {
+      fd_set ready;
+      FD_ZERO(&ready);
+      FD_SET(s_, &ready);
+      timeval tv{10, 0};
+      if (::select(0, &ready, nullptr, nullptr, &tv) != 1) return;
       SOCKET c = ::accept(s_, nullptr, nullptr);
       std::string got;
       char buf[512];
@@ -60,14 +66,15 @@ TEST(TcpClient, DottedAddressAndResolvedName) {
   for (const char* host : {"127.0.0.1", "localhost"}) {
     std::thread server = l.ServeOnce(5, "answer");
     TcpClient c;
-    ASSERT_TRUE(c.Connect(host, l.Port())) << host;
-    EXPECT_TRUE(c.Send("hello"));
     std::string got;
+    EXPECT_TRUE(c.Connect(host, l.Port())) << host;
+    EXPECT_TRUE(c.Send("hello"));
     EXPECT_EQ(c.ReceiveAll([&](std::string_view b) {
       got.append(b);
       return true;
     }),
               ReceiveEnd::kClosed);
+    c.Close();
     server.join();
     EXPECT_EQ(l.Received(), "hello");
     EXPECT_EQ(got, "answer");
@@ -91,14 +98,15 @@ TEST(TcpClient, BlocksAreNoLargerThanAsked) {
   std::string big(100000, 'b');
   std::thread server = l.ServeOnce(1, big);
   TcpClient c;
-  ASSERT_TRUE(c.Connect("127.0.0.1", l.Port()));
-  ASSERT_TRUE(c.Send("x"));
+  EXPECT_TRUE(c.Connect("127.0.0.1", l.Port()));
+  EXPECT_TRUE(c.Send("x"));
   size_t total = 0, largest = 0;
   c.ReceiveAll([&](std::string_view b) {
     total += b.size();
     largest = std::max(largest, b.size());
     return true;
   });
+  c.Close();
   server.join();
   EXPECT_EQ(total, big.size());
   EXPECT_LE(largest, TcpClient::kBlockSize);
