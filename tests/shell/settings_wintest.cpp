@@ -12,6 +12,7 @@
 #include "platform/unique_handle.h"
 #include "shell/deployment.h"
 #include "shell/globals.h"
+#include "shell/main_window.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "support/scripted_presenter.h"
@@ -53,17 +54,8 @@ class Settings : public testing::Test {
     ResetGlobals();
     OverrideDeployment({.server_host = "update.default"});
     gui::SetExitAction([this] { ended_ = true; });
-    gui::Window& win = gui::DefineWindow(
-        {.name = "Win", .title = "Win", .at = {50, 50, 549, 420}, .kind = gui::WindowKind::kMain});
-    win.SetOnRelease(IZLAZ);
-    for (const char* box : {"Txtbroj", "Txtstr", "Txtpos"}) win.AddTextBox({.name = box});
-    // What the folder scan that follows a load uses of the main window.
-    for (const char* grid : {"Grid_1", "Grid_2"}) {
-      win.AddTable({.name = grid, .columns = std::vector<gui::Column>(12)});
-    }
-    win.AddLabel({.name = "Label_4"});
-    win.AddProgressBar({.name = "ProgressBar_1"});
-    for (const char* button : {"provjeri", "izlaz", "instaliraj"}) win.AddButton({.name = button});
+    DefineMainWindow();
+    gui::GetWindow("Win").SetOnRelease(IZLAZ);
   }
   void TearDown() override {
     gui::DestroyAllWindowsForTests();
