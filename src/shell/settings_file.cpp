@@ -58,13 +58,15 @@ ProfileFile::ProfileFile(std::string_view path) : path_(path) {
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
                    : ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareReadWrite,
                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!f) {
+  std::optional<std::string> bytes;
+  if (f) bytes = ReadAll(f.Get());
+  // A file that cannot be read whole is not written either: a write would lose its rest.
+  if (!bytes) {
     gui::MsgInfo(ProfileOpenErrorText(::GetLastError()));
     return;
   }
-  std::optional<std::string> bytes = ReadAll(f.Get());
   opened_ = true;
-  text_ = bytes.value_or(std::string());
+  text_ = std::move(*bytes);
 }
 
 ProfileFile::~ProfileFile() { Close(); }
