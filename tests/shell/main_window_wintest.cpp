@@ -252,18 +252,37 @@ TEST_F(MainWindow, DeleteKeyReachesTheHandlerOnlyAsAHotKeyOfTheActiveWindow) {
   EXPECT_EQ(grid1.RowCount(), 1);
 }
 
-TEST_F(MainWindow, ScreenshotOfTheFirstState) {
+std::string ArtefactPath(const std::string& name) {
+  const char* dir = std::getenv("VOQ_BINARY_DIR");
+  std::string path = "Z:" + std::string(dir ? dir : ".") + "/" + name;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+// Screenshots kept as test artefacts in the build folder: the first state, and the
+// new-versions table with its three status images.
+TEST_F(MainWindow, Screenshots) {
   win_->Centre();
   win_->Show();
   win_->BringToFront();
   test::PumpUntil([] { return false; }, 700);
-  const char* dir = std::getenv("VOQ_BINARY_DIR");
-  ASSERT_NE(dir, nullptr);
-  std::string path = "Z:" + std::string(dir) + "/main_window.bmp";
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  EXPECT_TRUE(test::SaveWindowBitmap(win_->Hwnd(), path));
+  EXPECT_TRUE(test::SaveWindowBitmap(win_->Hwnd(), ArtefactPath("main_window.bmp")));
+
+  win_->GetTable("Grid_1").Hide();
+  gui::Table& grid2 = win_->GetTable("Grid_2");
+  grid2.AddRow({"2", "Prvi program (v1.2)", "Knjigovodstvo", "1.2"});
+  grid2.AddRow({"1", "Drugi program (v3.10)", "Blagajna", "3.10"});
+  grid2.AddRow({"0", "Treći program (v0.9)", "Skladište", "0.9"});
+  grid2.Show();
+  gui::Label& label4 = win_->GetLabel("Label_4");
+  label4.SetText("Pronađene su nove verzije\r\nkliknite na 'INSTALIRAJ'");
+  label4.Show();
+  win_->GetButton("provjeri").Hide();
+  win_->GetButton("instaliraj").Show();
+  test::PumpUntil([] { return false; }, 500);
+  EXPECT_TRUE(test::SaveWindowBitmap(win_->Hwnd(), ArtefactPath("main_window_new_versions.bmp")));
 }
 
 }  // namespace
