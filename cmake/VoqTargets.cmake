@@ -54,7 +54,10 @@ function(voq_win_test name)
     if(NOT A_TIMEOUT)
       set(A_TIMEOUT 600)
     endif()
+    # All Windows tests share one Wine desktop, where only one window can be in the
+    # foreground: they run one at a time so that focus and hot keys are theirs.
     set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS wine
+      RESOURCE_LOCK wine_desktop
       ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;VOQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};VOQ_BINARY_DIR=${CMAKE_BINARY_DIR};${A_ENVIRONMENT}")
   endif()
 endfunction()
