@@ -8,6 +8,7 @@
 #include "shell/globals.h"
 #include "shell/log.h"
 #include "shell/main_window.h"
+#include "shell/settings.h"
 
 namespace voq {
 namespace {
@@ -19,6 +20,8 @@ bool IsAutomaticArgument(const std::string& argument) {
 
 // Runs once, inside the opening of "Win", after it is shown and before its message loop.
 void OnOpenMainWindow() {
+  // Settings, client number (asked for when missing), version-list header, folder scan.
+  LoadSettingsAtStart();
   if (LSTART) AUTOUPDATE();
 }
 
