@@ -105,5 +105,29 @@ TEST_F(Viewers, VersionListViewerClosesWithEsc) {
   }
 }
 
+// The main window's keys act only while it is the active window: Delete over the viewer
+// reaches neither the main window's handler nor its table.
+TEST_F(Viewers, MainWindowKeysDoNothingWhileAViewerIsActive) {
+  test::ScriptedPresenter boxes;
+  gui::Table& grid1 = win_->GetTable("Grid_1");
+  grid1.SetRow(1, {"Program X"});
+  grid1.Select(1);
+  test::WindowProbe probe("Win_e", [&](gui::Window&) {
+    test::PressKey(VK_DELETE);
+    test::PumpUntil([] { return false; }, 500);
+    test::PressKey(VK_ESCAPE);
+  });
+  POKAZITXT();
+  EXPECT_TRUE(probe.Done());
+  EXPECT_TRUE(boxes.Shown().empty());
+  EXPECT_EQ(grid1.RowCount(), 1);
+  // Back in the main window the key works again.
+  win_->BringToFront();
+  test::PumpUntil([] { return false; }, 300);
+  boxes.Answer(IDNO);
+  test::PressKey(VK_DELETE);
+  EXPECT_TRUE(test::PumpUntil([&] { return !boxes.Shown().empty(); }));
+}
+
 }  // namespace
 }  // namespace voq
