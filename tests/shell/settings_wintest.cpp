@@ -16,7 +16,10 @@
 #include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "support/scripted_presenter.h"
+#include "support/win_driver.h"
 #include "support/win_temp_folder.h"
+
+#include <thread>
 
 namespace voq {
 namespace {
@@ -337,6 +340,69 @@ TEST_F(Settings, ReadOnlyFileIsLoadedAndASaveClosesTheDialog) {
   EXPECT_EQ(cStranka, "Old");
   EXPECT_FALSE(gui::WindowExists("Win1"));
   ::SetFileAttributesW(L"Update.ini", FILE_ATTRIBUTE_NORMAL);
+}
+
+// The real input box of the kit, driven from another thread as a person would.
+HWND WaitInputBox() {
+  HWND found = nullptr;
+  test::WaitFor([&] {
+    for (HWND h : test::TopWindowsOf(::GetCurrentProcessId())) {
+      for (HWND c : test::Children(h)) {
+        if (test::ClassOf(c) == "Button" && test::WindowText(c) == "U redu") found = h;
+      }
+    }
+    return found != nullptr;
+  });
+  return found;
+}
+
+TEST_F(Settings, RealPromptTakesTheNumberWithEnter) {
+  gui::InstallPresenter(nullptr);
+  std::string prompt;
+  std::thread person([&] {
+    HWND box = WaitInputBox();
+    if (!box) return;
+    for (HWND c : test::Children(box)) {
+      if (test::ClassOf(c) == "Static") prompt = test::WindowText(c);
+    }
+    for (HWND c : test::Children(box)) {
+      if (test::ClassOf(c) != "Edit") continue;
+      ::SendMessageW(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"  1234  "));
+      ::PostMessageW(c, WM_KEYDOWN, VK_RETURN, 0);
+      ::PostMessageW(c, WM_KEYUP, VK_RETURN, 0);
+    }
+  });
+  LoadSettingsAtStart();
+  person.join();
+  EXPECT_EQ(prompt, "VOQ šifra klijenta:");
+  EXPECT_EQ(ReadProfileEntry("Update.ini", "Main", "Broj"), "1234");
+  EXPECT_EQ(Main("Txtbroj"), "1234");
+  EXPECT_FALSE(ended_);
+}
+
+TEST_F(Settings, RealPromptCancelledShowsTheStopBoxAndEnds) {
+  gui::InstallPresenter(nullptr);
+  test::BoxSeen stop;
+  std::thread person([&] {
+    HWND box = WaitInputBox();
+    if (!box) return;
+    test::PressButton(box, "Prekid");
+    HWND found = nullptr;
+    test::WaitFor([&] {
+      for (HWND h : test::TopWindowsOf(::GetCurrentProcessId())) {
+        if (test::IsDialogBox(h) && test::WindowText(h) == "Stop") found = h;
+      }
+      return found != nullptr;
+    });
+    if (!found) return;
+    stop = test::ReadBox(found);
+    test::PressButton(found, "OK");
+  });
+  LoadSettingsAtStart();
+  person.join();
+  EXPECT_EQ(stop.text, "Broj klijenta mora biti upisan!\r\nProgram će završiti s radom");
+  EXPECT_TRUE(ended_);
+  EXPECT_EQ(ReadProfileEntry("Update.ini", "Main", "Broj"), "");
 }
 
 TEST(ProfileFile, ErrorNumberIsRightAlignedInTwoCharacters) {
