@@ -21,11 +21,12 @@ else
 fi
 
 server_pid=""
-if [ -x "$out/native/reference-server/voq-refserver" ] && [ -d "$demo/server" ]; then
-  "$out/native/reference-server/voq-refserver" --address 127.0.0.77 --root "$demo/server" \
-    --journal "$demo/journal.txt" >"$demo/server.log" 2>&1 &
+server="$out/native/reference-server/voq-refserver"
+if [ -x "$server" ] && [ -d "$demo/server" ]; then
+  "$server" --address 127.0.0.77 --root "$demo/server" --journal "$demo/journal.txt" \
+    --ready-file "$demo/server.ready" >"$demo/server.log" 2>&1 &
   server_pid=$!
-  sleep 0.5
+  for _ in $(seq 50); do [ -e "$demo/server.ready" ] && break; sleep 0.1; done
 fi
 
 (cd "$client" && "$root/scripts/wine-run.sh" voqupd.exe START) &
@@ -46,7 +47,12 @@ wait "$run_pid" && status=0 || status=$?
 echo "voqupd.exe START ended with exit status $status"
 echo "client folder: $client"
 echo "log:           $client/update.log"
-[ -n "$shot" ] && echo "screenshot:    $shot (last of $n)" || echo "screenshot:    none (the window closed before one could be taken)"
+if [ -n "$shot" ]; then
+  # The window is centred on the 1280x1024 screen: keep just the window.
+  convert "$shot" -crop 549x420+365+302 +repage "$demo/main-window.png" 2>/dev/null &&
+    shot="$demo/main-window.png"
+fi
+[ -n "$shot" ] && echo "screenshot:    $shot" || echo "screenshot:    none (the window closed before one could be taken)"
 [ -f "$demo/journal.txt" ] && echo "server journal: $demo/journal.txt"
 echo "--- update.log"
 cat "$client/update.log" 2>/dev/null | tr -d '\r' || true
