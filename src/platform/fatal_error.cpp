@@ -64,6 +64,8 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
 }
 
+FatalErrorShower g_shower = nullptr;
+
 LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
   char text[96];
   std::snprintf(text, sizeof text, "Unhandled exception 0x%08lX at address %p",
@@ -88,10 +90,16 @@ void FatalError(std::string_view message) {
     file->Append(FatalErrorEntry(DateText(now) + " " + TimeText(now), message, stack));
   }
   std::string box = std::string(message) + "\r\n\r\n" + stack;
+  if (g_shower) {
+    g_shower(box);
+    ::ExitProcess(0);
+  }
   ::MessageBoxW(nullptr, Wide(box).c_str(), L"Program Error",
                 MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL | MB_TOPMOST);
   ::ExitProcess(0);
 }
+
+void SetFatalErrorShower(FatalErrorShower shower) { g_shower = shower; }
 
 void InstallFatalErrorHandlers() {
   ::SetUnhandledExceptionFilter(OnUnhandledException);

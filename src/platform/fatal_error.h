@@ -9,6 +9,11 @@ namespace voq {
 
 [[noreturn]] void FatalError(std::string_view message);
 
+// Test processes show the report on their error output instead of a box (nobody would
+// answer it). nullptr restores the box.
+using FatalErrorShower = void (*)(std::string_view report);
+void SetFatalErrorShower(FatalErrorShower shower);
+
 // Routes crashes (unhandled exceptions, std::terminate) to FatalError.
 void InstallFatalErrorHandlers();
 
