@@ -10,6 +10,9 @@ namespace voq::gui {
 namespace {
 
 constexpr int kImageSize = 16;
+// How often a table that is being filled shows its new rows.
+constexpr ULONGLONG kShowInterval = 100;
+constexpr UINT_PTR kShowTimer = 1;
 
 COLORREF TopLeftPixel(HBITMAP bitmap) {
   HDC dc = ::CreateCompatibleDC(nullptr);
@@ -20,11 +23,26 @@ COLORREF TopLeftPixel(HBITMAP bitmap) {
   return colour;
 }
 
+// An image cell's value: its image number (a text that is no number, or out of range, is 0).
+int ImageNumber(std::string_view value) {
+  double number = ReadNumber(value);
+  return number >= 0 && number < 1000 ? static_cast<int>(number) : 0;
+}
+
+// Copies as much of `value` as fits into the list view's buffer of `room` characters.
+void CopyText(std::string_view value, wchar_t* out, int room) {
+  if (!out || room <= 0) return;
+  std::wstring text = Wide(value);
+  size_t n = std::min(text.size(), static_cast<size_t>(room - 1));
+  std::copy_n(text.data(), n, out);
+  out[n] = L'\0';
+}
+
 }  // namespace
 
 Table::Table(Window& parent, const TableSpec& spec)
     : Control(parent, spec.name, ControlKind::kTable) {
-  DWORD style = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+  DWORD style = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA;
   Create(WC_LISTVIEWW, L"", style, WS_EX_CLIENTEDGE, spec.at, spec.font, spec.font_name);
   ListView_SetExtendedListViewStyle(
       hwnd_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
@@ -63,79 +81,98 @@ Table::Table(Window& parent, const TableSpec& spec)
 }
 
 Table::~Table() {
+  if (show_pending_) ::KillTimer(hwnd_, kShowTimer);
   if (images_) ImageList_Destroy(images_);
 }
 
-int Table::RowCount() const { return ListView_GetItemCount(hwnd_); }
+int Table::RowCount() const { return static_cast<int>(rows_.size()); }
 int Table::ColumnCount() const { return columns_; }
 
 std::string Table::Cell(int row, int column) const {
   if (row < 1 || row > RowCount() || column < 1 || column > columns_) return {};
-  if (has_images_ && column == 1) {
-    LVITEMW item{};
-    item.mask = LVIF_IMAGE;
-    item.iItem = row - 1;
-    ListView_GetItem(hwnd_, &item);
-    return std::to_string(item.iImage);
-  }
-  std::wstring buffer(256, L'\0');
-  for (;;) {
-    LVITEMW item{};
-    item.iSubItem = column - 1;
-    item.pszText = buffer.data();
-    item.cchTextMax = static_cast<int>(buffer.size());
-    auto n = static_cast<size_t>(
-        ::SendMessageW(hwnd_, LVM_GETITEMTEXTW, row - 1, reinterpret_cast<LPARAM>(&item)));
-    if (n + 1 < buffer.size()) return Narrow(std::wstring_view(buffer.data(), n));
-    buffer.resize(buffer.size() * 4);
-  }
+  return rows_[row - 1][column - 1];
 }
 
 TableRow Table::Row(int row) const {
-  TableRow values;
-  if (row < 1 || row > RowCount()) return values;
-  for (int c = 1; c <= columns_; ++c) values.push_back(Cell(row, c));
-  return values;
+  if (row < 1 || row > RowCount()) return {};
+  return rows_[row - 1];
 }
 
 void Table::SetCell(int row, int column, std::string_view value) {
+  std::string& cell = rows_[row - 1][column - 1];
   if (has_images_ && column == 1) {
-    LVITEMW item{};
-    item.mask = LVIF_IMAGE;
-    item.iItem = row - 1;
-    double number = ReadNumber(value);
-    item.iImage = number >= 0 && number < 1000 ? static_cast<int>(number) : 0;
-    ListView_SetItem(hwnd_, &item);
-    return;
+    cell = std::to_string(ImageNumber(value));
+  } else {
+    cell = value;
   }
-  std::wstring text = Wide(value);
-  ListView_SetItemText(hwnd_, row - 1, column - 1, text.data());
 }
 
 void Table::AddRow(const TableRow& values) {
-  LVITEMW item{};
-  item.mask = LVIF_TEXT | (has_images_ ? LVIF_IMAGE : 0);
-  item.iItem = RowCount();
-  item.pszText = const_cast<wchar_t*>(L"");
-  int row = ListView_InsertItem(hwnd_, &item) + 1;
-  SetRow(row, values);
+  rows_.emplace_back(columns_);
+  int row = RowCount();
+  int n = std::min(static_cast<int>(values.size()), columns_);
+  if (has_images_ && n == 0 && columns_ > 0) SetCell(row, 1, "");  // shows image 0
+  for (int c = 1; c <= n; ++c) SetCell(row, c, values[c - 1]);
+  if (show_pending_) return;
+  ULONGLONG since = ::GetTickCount64() - last_show_;
+  if (since >= kShowInterval) {
+    ShowNewRows();
+  } else {
+    ::SetTimer(hwnd_, kShowTimer, static_cast<UINT>(kShowInterval - since), OnShowTimer);
+    show_pending_ = true;
+  }
+}
+
+void Table::ShowNewRows() {
+  if (show_pending_) ::KillTimer(hwnd_, kShowTimer);
+  show_pending_ = false;
+  last_show_ = ::GetTickCount64();
+  int count = RowCount();
+  if (count <= shown_rows_) return;
+  // Only the new rows are drawn; the rows above them and the scroll position stay.
+  ListView_SetItemCountEx(hwnd_, count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+  ListView_RedrawItems(hwnd_, shown_rows_, count - 1);
+  shown_rows_ = count;
+}
+
+void CALLBACK Table::OnShowTimer(HWND hwnd, UINT, UINT_PTR, DWORD) {
+  Control* control = detail::FindControl(hwnd);
+  if (control && control->Kind() == ControlKind::kTable) {
+    static_cast<Table*>(control)->ShowNewRows();
+  } else {
+    ::KillTimer(hwnd, kShowTimer);
+  }
 }
 
 void Table::SetRow(int row, const TableRow& values) {
   if (row < 1 || row > RowCount()) return;
   int n = std::min(static_cast<int>(values.size()), columns_);
   for (int c = 1; c <= n; ++c) SetCell(row, c, values[c - 1]);
+  if (row <= shown_rows_) ListView_RedrawItems(hwnd_, row - 1, row - 1);
 }
 
+// The list view moves the selection and focus of the rows below up by one. A row it has
+// not been given yet is only dropped here.
 void Table::DeleteRow(int row) {
-  if (row >= 1 && row <= RowCount()) ListView_DeleteItem(hwnd_, row - 1);
+  if (row < 1 || row > RowCount()) return;
+  rows_.erase(rows_.begin() + (row - 1));
+  if (row > shown_rows_) return;
+  --shown_rows_;
+  ListView_DeleteItem(hwnd_, row - 1);
 }
 
-void Table::DeleteAllRows() { ListView_DeleteAllItems(hwnd_); }
+void Table::DeleteAllRows() {
+  if (show_pending_) ::KillTimer(hwnd_, kShowTimer);
+  show_pending_ = false;
+  rows_.clear();
+  shown_rows_ = 0;
+  ListView_DeleteAllItems(hwnd_);
+}
 
 int Table::SelectedRow() const { return ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED) + 1; }
 
 void Table::Select(int row) {
+  ShowNewRows();
   ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   if (row >= 1 && row <= RowCount()) {
     ListView_SetItemState(hwnd_, row - 1, LVIS_SELECTED | LVIS_FOCUSED,
@@ -156,13 +193,54 @@ std::string Table::ColumnCaption(int column) const {
 
 int Table::ColumnWidth(int column) const { return ListView_GetColumnWidth(hwnd_, column - 1); }
 
+// The list view asks for the texts and images it draws.
+void Table::FillItem(LVITEMW& item) const {
+  bool known =
+      item.iItem >= 0 && item.iItem < RowCount() && item.iSubItem >= 0 && item.iSubItem < columns_;
+  bool image_cell = has_images_ && item.iSubItem == 0;
+  std::string_view value = known ? std::string_view(rows_[item.iItem][item.iSubItem]) : "";
+  if (item.mask & LVIF_TEXT) CopyText(image_cell ? "" : value, item.pszText, item.cchTextMax);
+  if ((item.mask & LVIF_IMAGE) && image_cell) item.iImage = ImageNumber(value);
+}
+
+// Typing a row's first letters selects it: the first row from `start` on (wrapping round
+// when asked) whose first column begins with, or is, the typed text, ignoring case.
+int Table::FindRow(const LVFINDINFOW& find, int start) const {
+  if (!(find.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.psz || columns_ == 0) return -1;
+  std::wstring_view wanted(find.psz);
+  int count = RowCount();
+  if (start < 0 || start >= count) start = 0;
+  int last = (find.flags & LVFI_WRAP) ? start + count : count;
+  for (int i = start; i < last; ++i) {
+    int row = i % count;
+    std::wstring text = has_images_ ? std::wstring() : Wide(rows_[row][0]);
+    if (find.flags & LVFI_PARTIAL && text.size() > wanted.size()) text.resize(wanted.size());
+    if (::CompareStringOrdinal(text.data(), static_cast<int>(text.size()), wanted.data(),
+                               static_cast<int>(wanted.size()), TRUE) == CSTR_EQUAL) {
+      return row;
+    }
+  }
+  return -1;
+}
+
 // Header clicks, double clicks and Enter do nothing; cells are never edited.
 bool Table::OnNotify(NMHDR* header, LRESULT* result) {
-  if (header->code == LVN_BEGINLABELEDITW) {
-    *result = TRUE;
-    return true;
+  switch (header->code) {
+    case LVN_BEGINLABELEDITW:
+      *result = TRUE;
+      return true;
+    case LVN_GETDISPINFOW:
+      FillItem(reinterpret_cast<NMLVDISPINFOW*>(header)->item);
+      *result = 0;
+      return true;
+    case LVN_ODFINDITEMW: {
+      auto* find = reinterpret_cast<NMLVFINDITEMW*>(header);
+      *result = FindRow(find->lvfi, find->iStart);
+      return true;
+    }
+    default:
+      return false;
   }
-  return false;
 }
 
 }  // namespace voq::gui

@@ -61,6 +61,19 @@ class Table : public Control {
 
  private:
   void SetCell(int row, int column, std::string_view value);
+  void FillItem(LVITEMW& item) const;
+  int FindRow(const LVFINDINFOW& find, int start) const;
+  // Gives the list view the rows added since the last time.
+  void ShowNewRows();
+  static void CALLBACK OnShowTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
+  // The rows live here; the list view only asks for what it draws (an owner-data list).
+  // Every change of its row count redraws its scroll bars at once, which costs tens of
+  // milliseconds under Wine, so rows added in quick succession reach it together, at
+  // most every kShowInterval ms (see table.cpp).
+  std::vector<TableRow> rows_;
+  int shown_rows_ = 0;
+  bool show_pending_ = false;
+  ULONGLONG last_show_ = 0;
   bool has_images_ = false;
   HIMAGELIST images_ = nullptr;
   int columns_ = 0;
