@@ -14,7 +14,7 @@ if [ -z "${DISPLAY:-}" ]; then
     voq_xvfb_pid=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; kill $voq_xvfb_pid 2>/dev/null || true' EXIT
+    trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; kill $voq_xvfb_pid 2>/dev/null || true' EXIT
     break
   done
 fi
