@@ -1,5 +1,7 @@
 #include "ref_server.h"
 
+#include "journal_entry.h"
+
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -183,27 +185,7 @@ std::string EscapeEntry(std::string_view raw) {
   return out;
 }
 
-std::string UnescapeEntry(std::string_view e) {
-  std::string out;
-  for (size_t i = 0; i < e.size(); ++i) {
-    if (e[i] != '\\' || i + 1 >= e.size()) {
-      out += e[i];
-      continue;
-    }
-    char k = e[++i];
-    if (k == 'r') {
-      out += '\r';
-    } else if (k == 'n') {
-      out += '\n';
-    } else if (k == 'x' && i + 2 < e.size() && HexValue(e[i + 1]) >= 0 && HexValue(e[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(e[i + 1]) * 16 + HexValue(e[i + 2]));
-      i += 2;
-    } else {
-      out += k;
-    }
-  }
-  return out;
-}
+std::string UnescapeEntry(std::string_view e) { return UnescapeJournalEntry(e); }
 
 bool IsLoopbackAddress(std::string_view address) {
   in_addr a{};

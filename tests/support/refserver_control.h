@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/tcp_client.h"
+#include "reference-server/journal_entry.h"
 
 namespace voq::test {
 
@@ -57,7 +58,7 @@ class RefServer {
       size_t eol = text.find('\n', pos);
       if (eol == std::string::npos) eol = text.size();
       std::string entry = text.substr(pos, eol - pos);
-      out.push_back(entry == "(no request)" ? "" : Unescape(entry));
+      out.push_back(entry == "(no request)" ? "" : refserver::UnescapeJournalEntry(entry));
       pos = eol + 1;
     }
     return out;
@@ -81,30 +82,6 @@ class RefServer {
   static std::string WindowsPath(const std::string& unix_path) {
     std::string out = "Z:";
     for (char c : unix_path) out += c == '/' ? '\\' : c;
-    return out;
-  }
-  static int Hex(char c) {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-  }
-  static std::string Unescape(const std::string& e) {
-    std::string out;
-    for (size_t i = 0; i < e.size(); ++i) {
-      if (e[i] != '\\' || i + 1 >= e.size()) {
-        out += e[i];
-        continue;
-      }
-      char k = e[++i];
-      if (k == 'r') {
-        out += '\r';
-      } else if (k == 'n') {
-        out += '\n';
-      } else if (k == 'x' && i + 2 < e.size() && Hex(e[i + 1]) >= 0 && Hex(e[i + 2]) >= 0) {
-        out += static_cast<char>(Hex(e[i + 1]) * 16 + Hex(e[i + 2]));
-        i += 2;
-      } else {
-        out += k;
-      }
-    }
     return out;
   }
 
