@@ -34,11 +34,9 @@ run_pid=$!
 shot=""
 n=0
 while kill -0 "$run_pid" 2>/dev/null; do
-  if xwininfo -root -tree 2>/dev/null | grep -q '"VOQ update (v2.41)"'; then
-    n=$((n + 1))
-    import -window root "$demo/shots/run-$(printf %03d $n).png" 2>/dev/null || true
-  fi
-  sleep 0.1
+  # As often as the screen can be read: the automatic run shows its window only briefly.
+  n=$((n + 1))
+  import -window root "$demo/shots/run-$(printf %04d $n).png" 2>/dev/null || true
 done
 wait "$run_pid" && status=0 || status=$?
 [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
@@ -46,11 +44,14 @@ wait "$run_pid" && status=0 || status=$?
 echo "voqupd.exe START ended with exit status $status"
 echo "client folder: $client"
 echo "log:           $client/update.log"
-# The last screenshot that shows the painted window (the first may be taken before it paints).
+# The screenshot that shows the window best painted: the brightest one (the window is light;
+# a shot taken while it paints still has black parts).
 shot=""
-for f in $(ls -r "$demo"/shots/run-*.png 2>/dev/null); do
-  mean=$(convert "$f" -format '%[fx:mean]' info: 2>/dev/null || echo 0)
-  if awk "BEGIN {exit !($mean > 0.05)}"; then shot="$f"; break; fi
+best=0
+for f in "$demo"/shots/run-*.png; do
+  [ -e "$f" ] || continue
+  mean=$(convert "$f" -crop 549x420+365+302 -format '%[fx:mean]' info: 2>/dev/null || echo 0)
+  if awk "BEGIN {exit !($mean > $best)}"; then best=$mean; shot="$f"; fi
 done
 if [ -n "$shot" ]; then
   # The window is centred on the 1280x1024 screen: keep just the window.
