@@ -14,6 +14,7 @@
 #include "shell/globals.h"
 #include "shell/main_window.h"
 #include "support/gui_probe.h"
+#include "support/main_window_test.h"
 #include "support/win_driver.h"
 #include "support/win_temp_folder.h"
 
@@ -57,22 +58,15 @@ int CountBlocks(const std::string& list, const std::string& header) {
   return blocks;
 }
 
-class FolderScan : public ::testing::Test {
+class FolderScan : public test::MainWindowTest {
  protected:
   void SetUp() override {
-    ResetGlobals();
-    gui::SetExitAction([] {});
-    DefineMainWindow();
-    win_ = &gui::GetWindow("Win");
+    MainWindowTest::SetUp();
     first_ = temp_.File("prvi");
     second_ = temp_.File("drugi");
     CreateFolder(first_);
     CreateFolder(second_);
     WriteFileBytes(kList, std::string(kHeader) + "\x1A");
-  }
-  void TearDown() override {
-    gui::DestroyAllWindowsForTests();
-    gui::SetExitAction(nullptr);
   }
   void Write(const std::string& path, const std::string& bytes) {
     ASSERT_TRUE(WriteFileBytes(path, bytes));
@@ -87,7 +81,6 @@ class FolderScan : public ::testing::Test {
   static constexpr char kList[] = "Verzije.txt";
   static constexpr char kHeader[] = "Stranka: Test\r\nDatum: 05.03.24\r\n";
   test::TempFolder temp_;
-  gui::Window* win_ = nullptr;
   std::string first_;
   std::string second_;
 };

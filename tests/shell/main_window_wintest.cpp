@@ -11,6 +11,7 @@
 #include "platform/wide.h"
 #include "shell/globals.h"
 #include "support/gui_probe.h"
+#include "support/main_window_test.h"
 #include "support/scripted_presenter.h"
 
 namespace voq {
@@ -36,20 +37,9 @@ LOGFONTW FontOf(HWND control) {
   return lf;
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public test::MainWindowTest {
  protected:
-  void SetUp() override {
-    ResetGlobals();
-    gui::SetExitAction([] {});
-    DefineMainWindow();
-    win_ = &gui::GetWindow("win");
-  }
-  void TearDown() override {
-    gui::DestroyAllWindowsForTests();
-    gui::SetExitAction(nullptr);
-  }
   HWND Hwnd(const char* name) { return win_->GetControl(name).Hwnd(); }
-  gui::Window* win_ = nullptr;
 };
 
 TEST_F(MainWindow, FrameTitleAndSize) {

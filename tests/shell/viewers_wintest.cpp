@@ -9,29 +9,22 @@
 #include "shell/globals.h"
 #include "shell/main_window.h"
 #include "support/gui_probe.h"
+#include "support/main_window_test.h"
 #include "support/scripted_presenter.h"
 #include "support/win_temp_folder.h"
 
 namespace voq {
 namespace {
 
-class Viewers : public ::testing::Test {
+class Viewers : public test::MainWindowTest {
  protected:
   void SetUp() override {
-    ResetGlobals();
-    gui::SetExitAction([] {});
-    DefineMainWindow();
-    win_ = &gui::GetWindow("Win");
+    MainWindowTest::SetUp();
     win_->Move({100, 50, 549, 420});
     win_->Show();
     win_->BringToFront();
   }
-  void TearDown() override {
-    gui::DestroyAllWindowsForTests();
-    gui::SetExitAction(nullptr);
-  }
   test::TempFolder dir_;
-  gui::Window* win_ = nullptr;
 };
 
 TEST_F(Viewers, MissingLogShowsOnlyItsBox) {
