@@ -13,22 +13,13 @@
 namespace voq {
 namespace {
 
-std::string Cmd() {
-  wchar_t folder[MAX_PATH] = {};
-  ::GetSystemDirectoryW(folder, MAX_PATH);
-  return Narrow(folder) + "\\cmd.exe";
-}
-
 class Driver : public ::testing::Test {
  protected:
   void TearDown() override { gui::DestroyAllWindowsForTests(); }
   // Starts voqdrive with these arguments and processes this test's messages until it ends.
   DWORD Drive(const std::string& args, std::string* output = nullptr) {
     std::string out_file = dir_.File("drive.out");
-    std::string cmd = Cmd();
-    std::string line =
-        "/c \"\"" + test::BuildFile("voqdrive.exe") + "\" " + args + " > \"" + out_file + "\"\"";
-    test::Program p(cmd, line, dir_.Path());
+    test::Program p(test::BuildFile("voqdrive.exe"), args, dir_.Path(), out_file);
     EXPECT_TRUE(p.Started());
     test::PumpUntil([&] { return !p.Running(); }, 30000);
     DWORD status = p.WaitExit(std::chrono::seconds(1)).value_or(99);
@@ -63,10 +54,9 @@ TEST_F(Driver, AnswersAMessageBoxAndRecordsItsTitleAndText) {
       gui::DefineWindow({.name = "Host", .title = "Host", .kind = gui::WindowKind::kOwned});
   w.Show();
   std::string record = dir_.File("boxes.txt");
-  test::Program p(Cmd(),
-                  "/c \"\"" + test::BuildFile("voqdrive.exe") +
-                      "\" answer --button Yes --record \"" + record + "\"\"",
-                  dir_.Path());
+  test::Program p(test::BuildFile("voqdrive.exe"),
+                  "answer --button Yes --record \"" + record + "\"", dir_.Path(),
+                  dir_.File("answer.out"));
   ASSERT_TRUE(p.Started());
   bool yes = gui::MsgYesNo("Izbaciti program iz liste?\r\n\r\nProgram X");
   EXPECT_TRUE(yes);

@@ -112,12 +112,24 @@ bool WaitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(2
 // it still runs.
 class Program {
  public:
-  Program(const std::string& exe, const std::string& args, const std::string& folder) {
+  // With `output` given, the program's standard output and error go to that file.
+  Program(const std::string& exe, const std::string& args, const std::string& folder,
+          const std::string& output = "") {
     std::wstring cmd = L"\"" + Wide(exe) + L"\"" + (args.empty() ? L"" : L" " + Wide(args));
     STARTUPINFOW si{};
     si.cb = sizeof si;
+    UniqueFile out;
+    if (!output.empty()) {
+      SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+      out.Reset(::CreateFileW(Wide(output).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+      si.dwFlags = STARTF_USESTDHANDLES;
+      si.hStdInput = nullptr;
+      si.hStdOutput = out.Get();
+      si.hStdError = out.Get();
+    }
     PROCESS_INFORMATION pi{};
-    if (::CreateProcessW(Wide(exe).c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    if (::CreateProcessW(Wide(exe).c_str(), cmd.data(), nullptr, nullptr, out.Valid(), 0, nullptr,
                          Wide(folder).c_str(), &si, &pi)) {
       process_.Reset(pi.hProcess);
       ::CloseHandle(pi.hThread);
