@@ -4,6 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${VOQ_BUILD:-$root/build}"
 "$root/scripts/setup.sh"
+# Includes point down the layers only (and the subsystems meet through their routine headers).
+python3 "$root/scripts/check_layers.py"
 "$root/scripts/build.sh"
 . "$root/scripts/wine-env.sh" "$out/win"
 status=0

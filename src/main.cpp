@@ -1,4 +1,4 @@
-// The process entry: hands the first command-line argument to the shell.
+// The process entry: hands the first command-line argument to the top of the program.
 #include <windows.h>
 // after windows.h
 #include <shellapi.h>
@@ -6,7 +6,7 @@
 #include "platform/fatal_error.h"
 #include "platform/single_instance.h"
 #include "platform/wide.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   voq::InstallFatalErrorHandlers();

@@ -13,13 +13,11 @@
 #include "inventory/text_stamp.h"
 #include "platform/files.h"
 #include "server/server.h"
-#include "shell/globals.h"
-#include "shell/main_window.h"
+#include "shell/shell.h"
 
 namespace voq {
 namespace {
 
-constexpr std::string_view kVersionList = "Verzije.txt";
 constexpr std::string_view kPattern = "\\*.exe";
 constexpr std::string_view kScanning = "Pregledavam trenutne verzije:";
 constexpr std::string_view kScanned =
@@ -122,7 +120,8 @@ void TRENUTNEVERZIJE(std::string cDir, std::string cOpis) {
       // A stamp too large to hold in memory: the file gets no row, the scan goes on.
     }
   }
-  WriteWholeText(kVersionList, WithFolderBlock(ReadWholeText(kVersionList), program_lines));
+  WriteWholeText(kVersionListFileName,
+                 WithFolderBlock(ReadWholeText(kVersionListFileName), program_lines));
 }
 
 }  // namespace voq

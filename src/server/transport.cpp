@@ -9,9 +9,7 @@
 #include "server/request_text.h"
 #include "server/server.h"
 #include "server/staged_file.h"
-#include "shell/deployment.h"
-#include "shell/globals.h"
-#include "shell/settings_file.h"
+#include "shell/shell.h"
 
 namespace voq {
 namespace {
@@ -24,7 +22,9 @@ constexpr uint16_t kHttpPort = 80;
 constexpr size_t kDownloadBlock = 1 << 20;
 
 // "Server" of section "Main" of "Update.ini", as the settings file holds it now.
-std::string ServerEntry() { return ReadProfileEntry("Update.ini", "Main", "Server"); }
+std::string ServerEntry() {
+  return ReadProfileEntry(kSettingsFileName, kSettingsSection, "Server");
+}
 
 struct Transfer {
   AnswerScanner scan;

@@ -8,7 +8,6 @@ SlotTexts CDIR;
 SlotTexts COPIS;
 std::string CBRKL;
 bool LSTART = false;
-bool LPROVJERI = false;
 std::optional<std::string> cUpdatePath;
 std::string cStranka;
 std::string cPoslovnica;
@@ -21,7 +20,6 @@ void ResetGlobals() {
   COPIS = {};
   CBRKL.clear();
   LSTART = false;
-  LPROVJERI = false;
   cUpdatePath.reset();
   cStranka.clear();
   cPoslovnica.clear();

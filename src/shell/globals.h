@@ -17,7 +17,6 @@ extern SlotTexts COPIS;
 
 extern std::string CBRKL;  // client number
 extern bool LSTART;        // automatic mode
-extern bool LPROVJERI;     // package-list check after the news window (always false)
 
 extern std::optional<std::string> cUpdatePath;  // no value until first written
 extern std::string cStranka;                    // client name

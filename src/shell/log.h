@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace voq {
+#include "shell/file_names.h"
 
-inline constexpr std::string_view kLogFileName = "update.log";
+namespace voq {
 
 void LOGFILE(std::string_view file, const std::vector<std::string>& texts);
 

@@ -2,9 +2,9 @@
 // The run counter, kept in "counter.dat" in the current folder.
 #include <string_view>
 
-namespace voq {
+#include "shell/file_names.h"
 
-inline constexpr std::string_view kCounterFileName = "counter.dat";
+namespace voq {
 
 // The counter as read (0 when the file is missing); stores that value plus one.
 double INCCOUNTER();

@@ -5,13 +5,10 @@
 #include <string_view>
 
 #include "common/date_text.h"
+#include "shell/file_names.h"
 #include "shell/globals.h"
 
 namespace voq {
-
-inline constexpr std::string_view kSettingsFileName = "Update.ini";
-inline constexpr std::string_view kSettingsSection = "Main";
-inline constexpr std::string_view kVersionListFileName = "Verzije.txt";
 
 struct SettingsRecord {
   std::string client_number;  // "Broj"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "gui/gui.h"
 #include "inventory/inventory.h"
 #include "platform/files.h"
 #include "platform/wide.h"
 #include "shell/globals.h"
-#include "shell/main_window.h"
 #include "support/gui_probe.h"
 #include "support/main_window_test.h"
 #include "support/win_driver.h"

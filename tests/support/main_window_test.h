@@ -4,9 +4,9 @@
 // windows.
 #include <gtest/gtest.h>
 
+#include "app/main_window.h"
 #include "gui/gui.h"
-#include "shell/globals.h"
-#include "shell/main_window.h"
+#include "shell/shell.h"
 
 namespace voq::test {
 

@@ -8,6 +8,5 @@ namespace voq {
 int MAIN(const std::string& first_argument);
 void AUTOUPDATE();
 void IZLAZ();
-void PROVJERI();
 
 }  // namespace voq

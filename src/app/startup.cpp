@@ -1,14 +1,13 @@
-#include "shell/startup.h"
+#include "app/startup.h"
 
+#include "app/main_window.h"
+#include "app/settings_loader.h"
 #include "common/text.h"
 #include "gui/gui.h"
 #include "install/install.h"
 #include "platform/single_instance.h"
 #include "server/server.h"
-#include "shell/globals.h"
-#include "shell/log.h"
-#include "shell/main_window.h"
-#include "shell/settings.h"
+#include "shell/shell.h"
 
 namespace voq {
 namespace {
@@ -57,7 +56,5 @@ void AUTOUPDATE() {
 }
 
 void IZLAZ() { LOGFILE(kLogFileName, {"Izlaz iz programa."}); }
-
-void PROVJERI() {}
 
 }  // namespace voq

@@ -1,13 +1,13 @@
 // The log viewer and the version-list viewer over a main window, in a temporary folder.
-#include "shell/viewers.h"
+#include "app/viewers.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "app/main_window.h"
 #include "gui/gui.h"
 #include "platform/files.h"
 #include "shell/globals.h"
-#include "shell/main_window.h"
 #include "support/gui_probe.h"
 #include "support/main_window_test.h"
 #include "support/scripted_presenter.h"

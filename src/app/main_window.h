@@ -1,10 +1,6 @@
 #pragma once
 // The main window "Win": the surface every subsystem shares.
-#include <string_view>
-
 namespace voq {
-
-inline constexpr std::string_view kMainWindowName = "Win";
 
 // Defines "Win" with its controls, the timer "brojac" and the seven hot keys, and puts every
 // control into its initial state. The caller attaches the on-open and on-release handlers

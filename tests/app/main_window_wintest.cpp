@@ -1,6 +1,6 @@
 // The main window as DefineMainWindow leaves it, read back from the real windows, and the
 // Delete key's question.
-#include "shell/main_window.h"
+#include "app/main_window.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

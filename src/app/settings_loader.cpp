@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "app/settings_loader.h"
 
 #include <algorithm>
 #include <string>
@@ -8,20 +8,14 @@
 #include "inventory/inventory.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "shell/deployment.h"
-#include "shell/globals.h"
-#include "shell/log.h"
-#include "shell/main_window.h"
-#include "shell/settings_file.h"
-#include "shell/tooltip.h"
+#include "shell/shell.h"
 
 namespace voq {
 namespace {
 
-constexpr std::string_view kDialogName = "Win1";
 constexpr gui::Color kWarningColour{230, 140, 140};
 
-gui::Window& Dialog() { return gui::GetWindow(kDialogName); }
+gui::Window& Dialog() { return gui::GetWindow(kSettingsDialogName); }
 
 // The control whose event is running (the "Spremi" button); the button itself when the save
 // is started without an event.
@@ -132,7 +126,7 @@ void WriteVersionListHeader() {
 
 }  // namespace
 
-void GETPARAM(bool lSave, std::string_view cScan) {
+void GETPARAM(bool lSave, bool lScan) {
   if (lSave && !DialogValuesComplete()) return;
   SettingsRecord record = ResetRecord(DefaultServerHost());
   PutInGlobals(record);
@@ -141,17 +135,17 @@ void GETPARAM(bool lSave, std::string_view cScan) {
     Store(record);
   }
   PutInGlobals(Load());
-  if (gui::WindowExists(kDialogName)) FillDialog();
+  if (gui::WindowExists(kSettingsDialogName)) FillDialog();
   if (!EnsureClientNumber()) return;
   ShowInMainWindow();
   WriteVersionListHeader();
-  if (lSave && gui::WindowExists(kDialogName)) {
+  if (lSave && gui::WindowExists(kSettingsDialogName)) {
     Dialog().Release();
     TRVERZIJE();
   }
-  if (!IsEmptyText(cScan)) TRVERZIJE();
+  if (lScan) TRVERZIJE();
 }
 
-void LoadSettingsAtStart() { GETPARAM(false, "D"); }
+void LoadSettingsAtStart() { GETPARAM(false, true); }
 
 }  // namespace voq

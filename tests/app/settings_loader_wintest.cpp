@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "app/settings_loader.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -7,14 +7,14 @@
 #include <map>
 #include <regex>
 
+#include "app/main_window.h"
+#include "app/startup.h"
 #include "gui/gui.h"
 #include "platform/files.h"
 #include "platform/unique_handle.h"
 #include "shell/deployment.h"
 #include "shell/globals.h"
-#include "shell/main_window.h"
 #include "shell/settings_file.h"
-#include "shell/startup.h"
 #include "support/scripted_presenter.h"
 #include "support/win_driver.h"
 #include "support/win_temp_folder.h"

@@ -1,11 +1,10 @@
-#include "shell/viewers.h"
+#include "app/viewers.h"
 
 #include <windows.h>
 
 #include "gui/gui.h"
 #include "platform/files.h"
-#include "shell/log.h"
-#include "shell/main_window.h"
+#include "shell/shell.h"
 
 namespace voq {
 
@@ -34,7 +33,7 @@ void POKAZITXT() {
   viewer.AddEditBox({.name = "edit1", .at = {30, 30, 700, 500}});
   viewer.AddHotKey(0, VK_ESCAPE, [&viewer] { viewer.Release(); });
   // No existence test: a missing list shows an empty box.
-  viewer.GetEditBox("edit1").SetValue(ReadWholeText("VERZIJE.TXT"));
+  viewer.GetEditBox("edit1").SetValue(ReadWholeText(kVersionListFileName));
   viewer.Centre();
   viewer.Activate();
 }

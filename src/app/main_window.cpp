@@ -1,19 +1,18 @@
-#include "shell/main_window.h"
+#include "app/main_window.h"
 
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include "app/settings_dialog.h"
+#include "app/viewers.h"
 #include "gui/gui.h"
 #include "install/install.h"
 #include "inventory/inventory.h"
 #include "platform/wide.h"
 #include "server/server.h"
-#include "shell/deployment.h"
-#include "shell/globals.h"
 #include "shell/own_stamp.h"
-#include "shell/settings_dialog.h"
-#include "shell/viewers.h"
+#include "shell/shell.h"
 
 namespace voq {
 namespace {
