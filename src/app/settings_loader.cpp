@@ -7,6 +7,7 @@
 #include "gui/gui.h"
 #include "inventory/inventory.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "shell/shell.h"
 

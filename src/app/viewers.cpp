@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "gui/gui.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "shell/shell.h"
 

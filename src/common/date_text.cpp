@@ -12,8 +12,7 @@ std::string DateText(const DateTime& t) {
 
 std::string TimeText(const DateTime& t) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour % 100, t.minute % 100,
-                t.second % 100);
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
   return buf;
 }
 

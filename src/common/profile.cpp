@@ -61,11 +61,15 @@ void ClassifyContent(std::string_view text, ProfileLine& line) {
   line.value = UpToNul(TrimSpace(body.substr(eq + 1)));
 }
 
+// A text saved by an editor as UTF-8 may begin with a byte-order mark; the profile
+// functions skip it, and so does the reader here (edits keep it where it is).
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // The line that starts at `at` (at < text.size()).
 ProfileLine LineAt(std::string_view text, size_t at) {
   ProfileLine line;
-  line.begin = at;
-  line.end = at;
+  line.begin = at == 0 && text.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : at;
+  line.end = line.begin;
   while (line.end < text.size() && text[line.end] != '\r' && text[line.end] != '\n') ++line.end;
   line.next = line.end + LineBreakLength(text, line.end);
   ClassifyContent(text, line);

@@ -55,17 +55,28 @@ char UpperByte(char c) {
   if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
   if (b >= 0xE0 && b != 0xF7 && b != 0xFF) return static_cast<char>(b - 0x20);
   switch (b) {
-    case 0x9A: return static_cast<char>(0x8A);  // š
-    case 0x9C: return static_cast<char>(0x8C);  // ś
-    case 0x9D: return static_cast<char>(0x8D);  // ť
-    case 0x9E: return static_cast<char>(0x8E);  // ž
-    case 0x9F: return static_cast<char>(0x8F);  // ź
-    case 0xB3: return static_cast<char>(0xA3);  // ł
-    case 0xB9: return static_cast<char>(0xA5);  // ą
-    case 0xBA: return static_cast<char>(0xAA);  // ş
-    case 0xBE: return static_cast<char>(0xBC);  // ľ
-    case 0xBF: return static_cast<char>(0xAF);  // ż
-    default: return c;
+    case 0x9A:
+      return static_cast<char>(0x8A);  // š
+    case 0x9C:
+      return static_cast<char>(0x8C);  // ś
+    case 0x9D:
+      return static_cast<char>(0x8D);  // ť
+    case 0x9E:
+      return static_cast<char>(0x8E);  // ž
+    case 0x9F:
+      return static_cast<char>(0x8F);  // ź
+    case 0xB3:
+      return static_cast<char>(0xA3);  // ł
+    case 0xB9:
+      return static_cast<char>(0xA5);  // ą
+    case 0xBA:
+      return static_cast<char>(0xAA);  // ş
+    case 0xBE:
+      return static_cast<char>(0xBC);  // ľ
+    case 0xBF:
+      return static_cast<char>(0xAF);  // ż
+    default:
+      return c;
   }
 }
 
@@ -74,17 +85,28 @@ char LowerByte(char c) {
   if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 0x20);
   if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 0x20);
   switch (b) {
-    case 0x8A: return static_cast<char>(0x9A);
-    case 0x8C: return static_cast<char>(0x9C);
-    case 0x8D: return static_cast<char>(0x9D);
-    case 0x8E: return static_cast<char>(0x9E);
-    case 0x8F: return static_cast<char>(0x9F);
-    case 0xA3: return static_cast<char>(0xB3);
-    case 0xA5: return static_cast<char>(0xB9);
-    case 0xAA: return static_cast<char>(0xBA);
-    case 0xBC: return static_cast<char>(0xBE);
-    case 0xAF: return static_cast<char>(0xBF);
-    default: return c;
+    case 0x8A:
+      return static_cast<char>(0x9A);
+    case 0x8C:
+      return static_cast<char>(0x9C);
+    case 0x8D:
+      return static_cast<char>(0x9D);
+    case 0x8E:
+      return static_cast<char>(0x9E);
+    case 0x8F:
+      return static_cast<char>(0x9F);
+    case 0xA3:
+      return static_cast<char>(0xB3);
+    case 0xA5:
+      return static_cast<char>(0xB9);
+    case 0xAA:
+      return static_cast<char>(0xBA);
+    case 0xBC:
+      return static_cast<char>(0xBE);
+    case 0xAF:
+      return static_cast<char>(0xBF);
+    default:
+      return c;
   }
 }
 

@@ -8,20 +8,11 @@
 
 #include "gui/kit_internal.h"
 #include "gui/window.h"
+#include "gui/window_text.h"
 #include "platform/wide.h"
 
 namespace voq::gui {
 namespace {
-
-std::string TextOf(HWND hwnd) {
-  int n = ::GetWindowTextLengthW(hwnd);
-  std::wstring w(static_cast<size_t>(n) + 1, L'\0');
-  n = ::GetWindowTextW(hwnd, w.data(), n + 1);
-  w.resize(static_cast<size_t>(std::max(n, 0)));
-  return Narrow(w);
-}
-
-void SetTextOf(HWND hwnd, std::string_view text) { ::SetWindowTextW(hwnd, Wide(text).c_str()); }
 
 DWORD AlignStyle(Align align) {
   switch (align) {
@@ -47,11 +38,11 @@ Label::Label(Window& parent, const LabelSpec& spec)
 }
 
 void Label::SetText(std::string_view text) {
-  SetTextOf(hwnd_, text);
+  SetWindowText(hwnd_, text);
   // The old text would stay under a label drawn on the window's own background.
   Redraw();
 }
-std::string Label::Text() const { return TextOf(hwnd_); }
+std::string Label::Text() const { return WindowText(hwnd_); }
 
 bool Label::OnCommand(WORD code) {
   if (code != STN_CLICKED || !spec_.on_click) return false;
@@ -76,8 +67,8 @@ TextBox::TextBox(Window& parent, const TextBoxSpec& spec)
   if (spec.max_length > 0) ::SendMessageW(hwnd_, EM_LIMITTEXT, spec.max_length, 0);
 }
 
-void TextBox::SetValue(std::string_view value) { SetTextOf(hwnd_, value); }
-std::string TextBox::Value() const { return TextOf(hwnd_); }
+void TextBox::SetValue(std::string_view value) { SetWindowText(hwnd_, value); }
+std::string TextBox::Value() const { return WindowText(hwnd_); }
 
 void TextBox::RunEnter() {
   HWND focus_before = ::GetFocus();
@@ -98,8 +89,8 @@ EditBox::EditBox(Window& parent, const EditBoxSpec& spec)
   SetValue(spec.value);
 }
 
-void EditBox::SetValue(std::string_view value) { SetTextOf(hwnd_, value); }
-std::string EditBox::Value() const { return TextOf(hwnd_); }
+void EditBox::SetValue(std::string_view value) { SetWindowText(hwnd_, value); }
+std::string EditBox::Value() const { return WindowText(hwnd_); }
 
 // Buttons -----------------------------------------------------------------------------------
 
@@ -141,10 +132,10 @@ Button::~Button() {
 
 void Button::SetCaption(std::string_view caption) {
   spec_.caption = std::string(caption);
-  SetTextOf(hwnd_, caption);
+  SetWindowText(hwnd_, caption);
   ::InvalidateRect(hwnd_, nullptr, TRUE);
 }
-std::string Button::Caption() const { return TextOf(hwnd_); }
+std::string Button::Caption() const { return WindowText(hwnd_); }
 
 void Button::Click() {
   if (spec_.on_click) Raise(spec_.on_click);

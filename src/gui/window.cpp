@@ -8,6 +8,7 @@
 #include "gui/fonts.h"
 #include "gui/kit_internal.h"
 #include "gui/pump.h"
+#include "gui/window_text.h"
 #include "platform/fatal_error.h"
 #include "platform/wide.h"
 
@@ -281,13 +282,9 @@ void Window::Show() { ::ShowWindow(hwnd_, SW_SHOW); }
 void Window::Hide() { ::ShowWindow(hwnd_, SW_HIDE); }
 bool Window::Visible() const { return ::IsWindowVisible(hwnd_) != FALSE; }
 void Window::BringToFront() { ::SetForegroundWindow(hwnd_); }
-void Window::SetTitle(std::string_view title) { ::SetWindowTextW(hwnd_, Wide(title).c_str()); }
+void Window::SetTitle(std::string_view title) { SetWindowText(hwnd_, title); }
 
-std::string Window::Title() const {
-  wchar_t buffer[1024];
-  int n = ::GetWindowTextW(hwnd_, buffer, 1024);
-  return Narrow(std::wstring_view(buffer, n > 0 ? n : 0));
-}
+std::string Window::Title() const { return WindowText(hwnd_); }
 
 Rect Window::OuterRect() const {
   RECT r{};

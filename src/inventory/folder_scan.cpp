@@ -11,6 +11,7 @@
 #include "inventory/inventory.h"
 #include "inventory/scan_file.h"
 #include "inventory/text_stamp.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "server/server.h"
 #include "shell/shell.h"

@@ -1,6 +1,4 @@
 // Resource stamps and definition-file stamps of the maker's Windows programs.
-#include <windows.h>
-
 #include <array>
 #include <string>
 
@@ -8,10 +6,9 @@
 #include "inventory/inventory.h"
 #include "inventory/pe_resources.h"
 #include "inventory/scan_file.h"
+#include "platform/file.h"
 #include "platform/files.h"
-#include "platform/unique_handle.h"
 #include "platform/version_resource.h"
-#include "platform/wide.h"
 
 namespace voq {
 namespace {
@@ -25,27 +22,18 @@ constexpr std::array<std::string_view, 15> kEntryNames = {
 // A file's bytes read at offsets, for the check of its resource directory.
 class DiskRanges : public FileRanges {
  public:
-  explicit DiskRanges(std::string_view path)
-      : file_(::CreateFileW(Wide(path).c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
-    LARGE_INTEGER size{};
-    if (file_ && ::GetFileSizeEx(file_.Get(), &size)) size_ = static_cast<uint64_t>(size.QuadPart);
+  explicit DiskRanges(std::string_view path) : file_(File::OpenForReading(path)) {
+    if (file_) size_ = file_->Size().value_or(0);
   }
   uint64_t Size() const override { return size_; }
   bool Read(uint64_t offset, size_t length, std::string& out) const override {
-    if (offset > size_ || length > size_ - offset || length > MAXDWORD) return false;
+    if (!file_ || offset > size_ || length > size_ - offset) return false;
     out.resize(length);
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    DWORD got = 0;
-    return ::ReadFile(file_.Get(), out.data(), static_cast<DWORD>(length), &got, &at) &&
-           got == length;
+    return file_->ReadAt(offset, out);
   }
 
  private:
-  UniqueFile file_;
+  std::optional<File> file_;
   uint64_t size_ = 0;
 };
 

@@ -6,8 +6,8 @@
 #include <exception>
 
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/files.h"
-#include "platform/shared_file.h"
 #include "platform/wide.h"
 
 namespace voq {
@@ -85,8 +85,7 @@ void FatalError(std::string_view message) {
   std::string stack = CallStack();
   DateTime now = LocalNow();
   std::string report = ProgramFolder() + "ErrorLog.htm";
-  SharedAppendFile::CreateEmptyIfMissing(report);
-  if (auto file = SharedAppendFile::Open(report)) {
+  if (auto file = File::OpenForWriting(report, FileCreation::kOpenAlways, FileShare::kReadWrite)) {
     file->Append(FatalErrorEntry(DateText(now) + " " + TimeText(now), message, stack));
   }
   std::string box = std::string(message) + "\r\n\r\n" + stack;

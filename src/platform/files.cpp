@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include "common/whole_file_text.h"
-#include "platform/unique_handle.h"
 #include "platform/wide.h"
 
 namespace voq {
@@ -16,70 +14,6 @@ bool FileExists(std::string_view path) {
 bool FolderExists(std::string_view path) {
   DWORD a = ::GetFileAttributesW(Wide(path).c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::optional<std::string> ReadFileBytes(std::string_view path) {
-  UniqueFile f(::CreateFileW(Wide(path).c_str(), GENERIC_READ,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!f) return std::nullopt;
-  LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(f.Get(), &size)) return std::nullopt;
-  std::string bytes;
-  bytes.resize(static_cast<size_t>(size.QuadPart));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-    DWORD got = 0;
-    if (!::ReadFile(f.Get(), bytes.data() + done, chunk, &got, nullptr)) return std::nullopt;
-    if (got == 0) break;
-    done += got;
-  }
-  bytes.resize(done);
-  return bytes;
-}
-
-namespace {
-
-bool WriteAll(HANDLE h, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-    DWORD put = 0;
-    if (!::WriteFile(h, bytes.data() + done, chunk, &put, nullptr) || put == 0) return false;
-    done += put;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool WriteFileBytes(std::string_view path, std::string_view bytes) {
-  std::string temp = std::string(path) + ".part";
-  {
-    UniqueFile f(::CreateFileW(Wide(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f) return false;
-    if (!WriteAll(f.Get(), bytes)) {
-      f.Reset();
-      DeleteFilePath(temp);
-      return false;
-    }
-  }
-  if (!MoveReplacing(temp, path)) {
-    DeleteFilePath(temp);
-    return false;
-  }
-  return true;
-}
-
-std::string ReadWholeText(std::string_view path) {
-  auto bytes = ReadFileBytes(path);
-  return bytes ? WithoutEndByte(*bytes) : std::string();
-}
-
-bool WriteWholeText(std::string_view path, std::string_view text) {
-  return WriteFileBytes(path, WithEndByte(text));
 }
 
 bool DeleteFilePath(std::string_view path) { return ::DeleteFileW(Wide(path).c_str()) != 0; }
@@ -96,6 +30,10 @@ bool MoveReplacing(std::string_view from, std::string_view to) {
 bool CreateFolder(std::string_view path) {
   if (::CreateDirectoryW(Wide(path).c_str(), nullptr)) return true;
   return FolderExists(path);
+}
+
+bool RemoveEmptyFolder(std::string_view path) {
+  return ::RemoveDirectoryW(Wide(path).c_str()) != 0;
 }
 
 std::optional<uint64_t> FileSize(std::string_view path) {

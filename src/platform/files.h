@@ -1,6 +1,7 @@
 #pragma once
-// Files and folders, on Windows-1250 paths (relative paths are relative to the current
-// folder). Every function reports failure through its result.
+// Files and folders by name, on Windows-1250 paths (relative paths are relative to the
+// current folder); what is inside a file is platform/file.h's. Every function reports
+// failure through its result.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,19 +11,13 @@ namespace voq {
 
 bool FileExists(std::string_view path);  // a file (not a folder)
 bool FolderExists(std::string_view path);
-std::optional<std::string> ReadFileBytes(std::string_view path);
-// Replaces the file with the bytes (written to a temporary file and moved into place).
-bool WriteFileBytes(std::string_view path, std::string_view bytes);
-// Whole-file text: the reader drops one trailing 0x1A and reads a missing file as "";
-// the writer adds one 0x1A.
-std::string ReadWholeText(std::string_view path);
-bool WriteWholeText(std::string_view path, std::string_view text);
 bool DeleteFilePath(std::string_view path);
 // Renames within the folder; fails when the target exists.
 bool RenameFile(std::string_view from, std::string_view to);
 // Moves into place, replacing the target.
 bool MoveReplacing(std::string_view from, std::string_view to);
-bool CreateFolder(std::string_view path);  // one level; true when it exists afterwards
+bool CreateFolder(std::string_view path);       // one level; true when it exists afterwards
+bool RemoveEmptyFolder(std::string_view path);  // refused for a folder that holds anything
 std::optional<uint64_t> FileSize(std::string_view path);
 std::string CurrentFolder();
 bool SetCurrentFolder(std::string_view path);

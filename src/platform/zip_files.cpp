@@ -2,10 +2,11 @@
 
 #include <windows.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <optional>
 
-#include "platform/unique_handle.h"
+#include "platform/file.h"
+#include "platform/files.h"
 #include "platform/wide.h"
 #include "zip/entry_name.h"
 #include "zip/zip_reader.h"
@@ -15,55 +16,27 @@ namespace voq {
 
 namespace {
 
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-UniqueFile OpenForReading(std::string_view path) {
-  return UniqueFile(::CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-}
-
 // An archive file read in pieces where the reader asks for them.
 class FileSource final : public ByteSource {
  public:
-  explicit FileSource(UniqueFile file) : file_(std::move(file)) {
-    LARGE_INTEGER size{};
-    if (file_ && ::GetFileSizeEx(file_.Get(), &size)) size_ = size.QuadPart;
-  }
+  explicit FileSource(File file) : file_(std::move(file)), size_(file_.Size().value_or(0)) {}
   uint64_t Size() const override { return size_; }
   bool ReadAt(uint64_t offset, std::span<char> out) const override {
-    size_t done = 0;
-    while (done < out.size()) {
-      OVERLAPPED at{};
-      at.Offset = static_cast<DWORD>(offset + done);
-      at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
-      DWORD want = static_cast<DWORD>(std::min<size_t>(out.size() - done, 1u << 30));
-      DWORD got = 0;
-      if (!::ReadFile(file_.Get(), out.data() + done, want, &got, &at) || got == 0) return false;
-      done += got;
-    }
-    return true;
+    return file_.ReadAt(offset, out);
   }
 
  private:
-  UniqueFile file_;
-  uint64_t size_ = 0;
+  File file_;
+  uint64_t size_;
 };
 
 class FileSink final : public ByteSink {
  public:
-  explicit FileSink(HANDLE file) : file_(file) {}
-  bool Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
-      DWORD put = 0;
-      if (!::WriteFile(file_, bytes.data(), chunk, &put, nullptr) || put == 0) return false;
-      bytes.remove_prefix(put);
-    }
-    return true;
-  }
+  explicit FileSink(File& file) : file_(file) {}
+  bool Write(std::string_view bytes) override { return file_.Write(bytes); }
 
  private:
-  HANDLE file_;
+  File& file_;
 };
 
 std::string FolderPrefix(std::string_view folder) {
@@ -72,15 +45,20 @@ std::string FolderPrefix(std::string_view folder) {
   return prefix;
 }
 
+uint64_t Ticks(const FILETIME& t) {
+  return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
+
 // The DOS stamp is local time, turned into the file's UTC time as Windows does for FAT.
-std::optional<FILETIME> FileTimeFromDos(DosDateTime stamp) {
+std::optional<uint64_t> FileTimeFromDos(DosDateTime stamp) {
   FILETIME local{}, utc{};
   if (!::DosDateTimeToFileTime(stamp.date, stamp.time, &local)) return std::nullopt;
   if (!::LocalFileTimeToFileTime(&local, &utc)) return std::nullopt;
-  return utc;
+  return Ticks(utc);
 }
 
-DosDateTime DosFromFileTime(const FILETIME& utc) {
+DosDateTime DosFromFileTime(uint64_t ticks) {
+  const FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
   FILETIME local{};
   WORD date = 0, time = 0;
   if (!::FileTimeToLocalFileTime(&utc, &local) || !::FileTimeToDosDateTime(&local, &date, &time)) {
@@ -102,17 +80,11 @@ bool WriteEntry(const ByteSource& archive, const ZipEntry& entry, const std::str
   auto temp = TemporaryFileIn(folder);
   if (!temp) return false;
   bool ok = false;
-  {
-    UniqueFile out(::CreateFileW(temp->c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (out) {
-      FileSink sink(out.Get());
-      ok = ExtractZipEntry(archive, entry, sink) == ZipEntryResult::kOk;
-      // Set last, after every write, or the writes would move the time again.
-      if (auto when = FileTimeFromDos(entry.stamp); ok && when) {
-        ::SetFileTime(out.Get(), nullptr, nullptr, &*when);
-      }
-    }
+  if (auto out = File::OpenForWriting(Narrow(*temp), FileCreation::kOpenExisting)) {
+    FileSink sink(*out);
+    ok = ExtractZipEntry(archive, entry, sink) == ZipEntryResult::kOk;
+    // Set last, after every write, or the writes would move the time again.
+    if (auto when = FileTimeFromDos(entry.stamp); ok && when) out->SetWriteTime(*when);
   }
   std::wstring target = Wide(folder + name);
   if (ok) ok = ::MoveFileExW(temp->c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
@@ -123,21 +95,21 @@ bool WriteEntry(const ByteSource& archive, const ZipEntry& entry, const std::str
 }  // namespace
 
 std::vector<std::string> ListZipEntries(std::string_view archive) {
-  UniqueFile file = OpenForReading(archive);
+  std::optional<File> file = File::OpenForReading(archive);
   if (!file) return {};
-  return ZipEntryNames(FileSource(std::move(file)));
+  return ZipEntryNames(FileSource(std::move(*file)));
 }
 
 std::vector<ZipEntry> ListZipEntryDetails(std::string_view archive) {
-  UniqueFile file = OpenForReading(archive);
+  std::optional<File> file = File::OpenForReading(archive);
   if (!file) return {};
-  return ReadZipDirectory(FileSource(std::move(file))).value_or(std::vector<ZipEntry>{});
+  return ReadZipDirectory(FileSource(std::move(*file))).value_or(std::vector<ZipEntry>{});
 }
 
 bool ExtractZipToFolder(std::string_view archive, std::string_view folder) {
-  UniqueFile file = OpenForReading(archive);
+  std::optional<File> file = File::OpenForReading(archive);
   if (!file) return false;
-  FileSource source(std::move(file));
+  FileSource source(std::move(*file));
   auto entries = ReadZipDirectory(source);
   if (!entries) return false;
   std::string prefix = FolderPrefix(folder);
@@ -156,20 +128,16 @@ struct FileBytes {
 };
 
 std::optional<FileBytes> ReadWithTime(const std::string& path) {
-  UniqueFile file = OpenForReading(path);
-  LARGE_INTEGER size{};
-  FILETIME written{};
-  if (!file || !::GetFileSizeEx(file.Get(), &size) ||
-      !::GetFileTime(file.Get(), nullptr, nullptr, &written)) {
-    return std::nullopt;
-  }
-  FileBytes out{std::string(static_cast<size_t>(size.QuadPart), '\0'), DosFromFileTime(written)};
-  FileSource source(std::move(file));
-  if (!source.ReadAt(0, out.bytes)) return std::nullopt;
+  std::optional<File> file = File::OpenForReading(path);
+  std::optional<uint64_t> size = file ? file->Size() : std::nullopt;
+  std::optional<uint64_t> written = file ? file->WriteTime() : std::nullopt;
+  if (!size || !written || *size > SIZE_MAX) return std::nullopt;
+  FileBytes out{std::string(static_cast<size_t>(*size), '\0'), DosFromFileTime(*written)};
+  if (!file->ReadAt(0, out.bytes)) return std::nullopt;
   return out;
 }
 
-bool WriteArchive(HANDLE out, const std::vector<std::string>& files) {
+bool WriteArchive(File& out, const std::vector<std::string>& files) {
   FileSink sink(out);
   ZipWriter writer(sink);
   for (const std::string& path : files) {
@@ -183,17 +151,15 @@ bool WriteArchive(HANDLE out, const std::vector<std::string>& files) {
 }  // namespace
 
 bool CreateZipFromFiles(std::string_view archive, const std::vector<std::string>& files) {
-  std::wstring target = Wide(archive);
-  std::wstring temp = target + L".part";
+  std::string temp = std::string(archive) + ".part";
   bool ok = false;
-  {
-    UniqueFile out(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!out) return false;
-    ok = WriteArchive(out.Get(), files);
+  if (auto out = File::OpenForWriting(temp, FileCreation::kCreateAlways)) {
+    ok = WriteArchive(*out, files);
+  } else {
+    return false;
   }
-  if (ok) ok = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-  if (!ok) ::DeleteFileW(temp.c_str());
+  if (ok) ok = MoveReplacing(temp, archive);
+  if (!ok) DeleteFilePath(temp);
   return ok;
 }
 

@@ -1,9 +1,7 @@
 #include "server/staged_file.h"
 
-#include <windows.h>
-
+#include "platform/file.h"
 #include "platform/files.h"
-#include "platform/wide.h"
 
 namespace voq {
 namespace {
@@ -25,8 +23,7 @@ void StagedFile::Open() {
     if (FolderExists(folder)) continue;
     if (CreateFolder(folder)) made_.push_back(folder);
   }
-  file_.Reset(::CreateFileW(Wide(temp_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  file_ = File::OpenForWriting(temp_, FileCreation::kCreateAlways);
   if (!file_) failed_ = true;
 }
 
@@ -45,18 +42,13 @@ void StagedFile::Flush() {
 }
 
 void StagedFile::WriteOut(std::string_view bytes) {
-  DWORD written = 0;
-  if (failed_ ||
-      !::WriteFile(file_.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                   nullptr) ||
-      written != bytes.size())
-    failed_ = true;
+  if (failed_ || !file_->Write(bytes)) failed_ = true;
 }
 
 bool StagedFile::Commit() {
   if (!opened_) Open();
   Flush();
-  file_.Reset();
+  file_.reset();
   bool ok = !failed_ && MoveReplacing(temp_, target_);
   if (!ok) DeleteFilePath(temp_);
   opened_ = false;
@@ -64,12 +56,12 @@ bool StagedFile::Commit() {
 }
 
 void StagedFile::Discard() {
-  file_.Reset();
+  file_.reset();
   buffer_.clear();
   if (opened_) DeleteFilePath(temp_);
   opened_ = false;
-  // Only folders made by this download, and only while empty: RemoveDirectoryW refuses others.
-  for (auto it = made_.rbegin(); it != made_.rend(); ++it) ::RemoveDirectoryW(Wide(*it).c_str());
+  // Only folders made by this download, and only while empty.
+  for (auto it = made_.rbegin(); it != made_.rend(); ++it) RemoveEmptyFolder(*it);
   made_.clear();
 }
 

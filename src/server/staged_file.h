@@ -2,11 +2,12 @@
 // A downloaded file on its way into the download folder: the bytes go into a temporary file
 // beside the target, and only a whole download is moved into place, so that an older file
 // survives a transfer that fails half-way.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/unique_handle.h"
+#include "platform/file.h"
 
 namespace voq {
 
@@ -34,7 +35,7 @@ class StagedFile {
   std::string temp_;
   std::vector<std::string> levels_;
   std::vector<std::string> made_;  // folders that did not exist before
-  UniqueFile file_;
+  std::optional<File> file_;
   bool opened_ = false;
   bool failed_ = false;
   std::string buffer_;

@@ -4,6 +4,7 @@
 
 #include "common/profile.h"
 #include "common/text.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "shell/path_helper.h"
 

@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "gui/boxes.h"
 #include "gui/window.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "shell/counter_text.h"
 

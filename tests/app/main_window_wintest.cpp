@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include "gui/gui.h"
+#include "gui/window_text.h"
 #include "platform/wide.h"
 #include "shell/globals.h"
 #include "support/gui_probe.h"
@@ -16,12 +17,6 @@
 
 namespace voq {
 namespace {
-
-std::string TextOf(HWND h) {
-  wchar_t buffer[512] = {};
-  int n = ::GetWindowTextW(h, buffer, 512);
-  return Narrow(std::wstring_view(buffer, n > 0 ? n : 0));
-}
 
 gui::Rect ClientRect(HWND control) {
   RECT r;
@@ -43,7 +38,7 @@ class MainWindow : public test::MainWindowTest {
 };
 
 TEST_F(MainWindow, FrameTitleAndSize) {
-  EXPECT_EQ(TextOf(win_->Hwnd()), "VOQ update (v2.41)");
+  EXPECT_EQ(gui::WindowText(win_->Hwnd()), "VOQ update (v2.41)");
   gui::Rect outer = win_->OuterRect();
   EXPECT_EQ(outer.width, 549);
   EXPECT_EQ(outer.height, 420);
@@ -109,7 +104,7 @@ TEST_F(MainWindow, ControlsInOrderWithPlacesTextsAndInitialStates) {
     EXPECT_EQ(at.top, e.at.top);
     EXPECT_EQ(at.width, e.at.width);
     EXPECT_EQ(at.height, e.at.height);
-    EXPECT_EQ(TextOf(h), e.text);
+    EXPECT_EQ(gui::WindowText(h), e.text);
     EXPECT_EQ((::GetWindowLongPtrW(h, GWL_STYLE) & WS_VISIBLE) != 0, e.visible);
     EXPECT_EQ(::IsWindowEnabled(h) != FALSE, e.enabled);
     if (std::wstring(e.window_class) != L"Static" || e.text[0]) {

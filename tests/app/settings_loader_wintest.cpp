@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "gui/gui.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/unique_handle.h"
 #include "shell/deployment.h"

@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "gui/gui.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "shell/globals.h"
 #include "support/gui_probe.h"

@@ -52,6 +52,16 @@ TEST(Profile, ReadsAsTheWindowsProfileFunctions) {
        "\x8A\x9E\xE8 d.o.o."},
       {"value ends at a NUL byte", std::string("[Main]\r\nA=ab\0cd\r\n", 16), "Main", "A", "ab"},
       {"empty key name never matches", "[Main]\r\n=1\r\n", "Main", "", std::nullopt},
+      {"a UTF-8 byte-order mark before the first section", "\xEF\xBB\xBF[Main]\r\nBroj=7\r\n",
+       "Main", "Broj", "7"},
+      {"a byte-order mark before a first key", "\xEF\xBB\xBFA=1\r\n[Main]\r\nA=2\r\n", "Main", "A",
+       "2"},
+      {"only one mark is skipped", "\xEF\xBB\xBF\xEF\xBB\xBF[Main]\r\nA=1\r\n", "Main", "A",
+       std::nullopt},
+      {"a mark after the start is a byte of the line",
+       "[Main]\r\n\xEF\xBB\xBF"
+       "A=1\r\n",
+       "Main", "A", std::nullopt},
   };
   for (const ReadCase& c : cases) {
     EXPECT_EQ(FindProfileValue(c.text, c.section, c.key), c.expected) << c.what;
@@ -94,6 +104,8 @@ TEST(Profile, WritesInPlaceOrAppends) {
       {"a line break in the value is not written", "[Main]\r\n", "A", "x\r\nServer=evil",
        "[Main]\r\nA=x\r\n"},
       {"lone LF lines keep theirs", "[Main]\nA=1\nB=2\n", "A", "3", "[Main]\nA=3\nB=2\n"},
+      {"a byte-order mark stays and its section is found", "\xEF\xBB\xBF[Main]\r\nBroj=\r\n",
+       "Broj", "5", "\xEF\xBB\xBF[Main]\r\nBroj=5\r\n"},
   };
   for (const EditCase& c : cases) {
     std::string after = WithProfileValue(c.before, "Main", c.key, c.value);

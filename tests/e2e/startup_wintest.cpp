@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "platform/file.h"
 #include "platform/files.h"
 #include "support/win_driver.h"
 #include "support/win_temp_folder.h"

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "gui/gui.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/wide.h"
 #include "support/gui_probe.h"

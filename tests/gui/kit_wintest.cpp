@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include "gui/gui.h"
+#include "gui/window_text.h"
 #include "platform/wide.h"
 #include "support/scripted_presenter.h"
 
@@ -223,11 +224,9 @@ TEST_F(Kit, InputBoxAnswersTheTypedTextOrNothing) {
                      if (!box || box == host.Hwnd()) return;
                      for (HWND child = ::GetWindow(box, GW_CHILD); child;
                           child = ::GetWindow(child, GW_HWNDNEXT)) {
-                       wchar_t text[64] = {};
-                       ::GetWindowTextW(child, text, 64);
                        if (c.button.empty() && ::GetFocus() == child) {
                          ::PostMessageW(child, WM_KEYDOWN, VK_RETURN, 0);
-                       } else if (!c.button.empty() && Narrow(text) == c.button) {
+                       } else if (!c.button.empty() && WindowText(child) == c.button) {
                          ::PostMessageW(child, BM_CLICK, 0, 0);
                        }
                      }

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "gui/gui.h"
 #include "inventory/inventory.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/wide.h"
 #include "shell/globals.h"

@@ -10,6 +10,7 @@
 
 #include "inventory/inventory.h"
 #include "inventory/pe_resources.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/version_resource.h"
 #include "support/win_driver.h"

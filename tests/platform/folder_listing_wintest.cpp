@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "inventory/inventory.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/wide.h"
 #include "support/win_temp_folder.h"

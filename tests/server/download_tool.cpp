@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/wide.h"
 #include "server/server.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/tcp_client.h"
 #include "server/server.h"

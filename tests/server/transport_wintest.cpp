@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/tcp_client.h"
 #include "server/server.h"

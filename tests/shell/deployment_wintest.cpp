@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file.h"
 #include "platform/files.h"
 #include "shell/path_helper.h"
 

@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/unique_handle.h"
 #include "platform/wide.h"

@@ -4,6 +4,7 @@
 #include "inventory/inventory.h"
 #include "inventory/stamp_markers.h"
 #include "inventory/text_stamp.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "support/win_driver.h"
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "gui/gui.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "support/scripted_presenter.h"
 #include "support/win_temp_folder.h"

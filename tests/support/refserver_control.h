@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/tcp_client.h"
 #include "reference-server/journal_entry.h"

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "gui/window_text.h"
 #include "platform/unique_handle.h"
 #include "platform/wide.h"
 
@@ -23,11 +24,7 @@ inline std::string BuildFile(const std::string& name) {
   return out;
 }
 
-inline std::string WindowText(HWND hwnd) {
-  wchar_t buf[4096];
-  int n = ::GetWindowTextW(hwnd, buf, 4096);
-  return Narrow(std::wstring_view(buf, n > 0 ? n : 0));
-}
+using gui::WindowText;
 
 inline std::string ClassOf(HWND hwnd) {
   wchar_t buf[256];

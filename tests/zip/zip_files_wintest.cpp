@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/wide.h"
 #include "platform/zip_files.h"

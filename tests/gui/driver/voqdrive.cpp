@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/window_text.h"
 #include "platform/wide.h"
 
 namespace {
@@ -29,13 +30,7 @@ namespace {
 using voq::Narrow;
 using voq::Wide;
 
-std::string TextOf(HWND h) {
-  int n = ::GetWindowTextLengthW(h);
-  std::wstring w(static_cast<size_t>(n) + 1, L'\0');
-  n = ::GetWindowTextW(h, w.data(), n + 1);
-  w.resize(n > 0 ? n : 0);
-  return Narrow(w);
-}
+using voq::gui::WindowText;
 
 std::string ClassOf(HWND h) {
   wchar_t buffer[256] = {};
@@ -80,7 +75,7 @@ HWND FindTop(const Query& q) {
       [](HWND h, LPARAM p) -> BOOL {
         auto* s = reinterpret_cast<Search*>(p);
         if (!::IsWindowVisible(h)) return TRUE;
-        if (!s->q->any_title && TextOf(h) != s->q->title) return TRUE;
+        if (!s->q->any_title && WindowText(h) != s->q->title) return TRUE;
         if (!s->q->window_class.empty() && ClassOf(h) != s->q->window_class) return TRUE;
         s->found = h;
         return FALSE;
@@ -120,7 +115,7 @@ void Print(const std::string& line) {
 bool PressButton(HWND parent, const std::string& caption) {
   for (HWND c : ChildrenOf(parent)) {
     if (ClassOf(c) != "Button") continue;
-    std::string text = TextOf(c);
+    std::string text = WindowText(c);
     if (text == caption || WithoutAccessMarks(text) == caption) {
       ::PostMessageW(c, BM_CLICK, 0, 0);
       return true;
@@ -132,7 +127,7 @@ bool PressButton(HWND parent, const std::string& caption) {
 std::string MessageBoxText(HWND box) {
   std::string text;
   for (HWND c : ChildrenOf(box)) {
-    if (ClassOf(c) == "Static" && !TextOf(c).empty()) text = TextOf(c);
+    if (ClassOf(c) == "Static" && !WindowText(c).empty()) text = WindowText(c);
   }
   return text;
 }
@@ -160,7 +155,7 @@ int Run(const std::string& command, std::map<std::string, std::string>& opt) {
   }
   if (command == "texts") {
     for (HWND c : ChildrenOf(found)) {
-      Print(ClassOf(c) + "\t" + OneLine(TextOf(c)) + "\t" + (::IsWindowVisible(c) ? "1" : "0") +
+      Print(ClassOf(c) + "\t" + OneLine(WindowText(c)) + "\t" + (::IsWindowVisible(c) ? "1" : "0") +
             "\t" + (::IsWindowEnabled(c) ? "1" : "0"));
     }
     return 0;
@@ -169,7 +164,7 @@ int Run(const std::string& command, std::map<std::string, std::string>& opt) {
     return WaitUntil([&] { return PressButton(found, opt["button"]); }, timeout) ? 0 : 1;
   }
   if (command == "answer") {
-    std::string line = TextOf(found) + "\t" + OneLine(MessageBoxText(found));
+    std::string line = WindowText(found) + "\t" + OneLine(MessageBoxText(found));
     Print(line);
     if (opt.count("record")) {
       if (FILE* f = _wfopen(Wide(opt["record"]).c_str(), L"ab")) {

@@ -1,0 +1,176 @@
+#include "platform/file.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "common/whole_file_text.h"
+#include "platform/files.h"
+#include "platform/wide.h"
+
+namespace voq {
+namespace {
+
+// One ReadFile or WriteFile moves at most this much; larger buffers take several calls.
+constexpr size_t kMaxCall = 1u << 30;
+
+DWORD ShareFlags(FileShare share) {
+  switch (share) {
+    case FileShare::kNone:
+      return 0;
+    case FileShare::kReadWrite:
+      return FILE_SHARE_READ | FILE_SHARE_WRITE;
+    case FileShare::kAll:
+      return FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  }
+  return 0;
+}
+
+DWORD CreationFlags(FileCreation creation) {
+  switch (creation) {
+    case FileCreation::kOpenExisting:
+      return OPEN_EXISTING;
+    case FileCreation::kOpenAlways:
+      return OPEN_ALWAYS;
+    case FileCreation::kCreateNew:
+      return CREATE_NEW;
+    case FileCreation::kCreateAlways:
+      return CREATE_ALWAYS;
+  }
+  return OPEN_EXISTING;
+}
+
+UniqueFile Open(std::string_view path, DWORD access, FileShare share, DWORD creation, DWORD flags) {
+  return UniqueFile(::CreateFileW(Wide(path).c_str(), access, ShareFlags(share), nullptr, creation,
+                                  flags, nullptr));
+}
+
+}  // namespace
+
+std::optional<File> File::OpenForReading(std::string_view path, FileShare share) {
+  UniqueFile h = Open(path, GENERIC_READ, share, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN);
+  if (!h) return std::nullopt;
+  return File(std::move(h));
+}
+
+std::optional<File> File::OpenForWriting(std::string_view path, FileCreation creation,
+                                         FileShare share) {
+  UniqueFile h = Open(path, GENERIC_WRITE, share, CreationFlags(creation), FILE_ATTRIBUTE_NORMAL);
+  if (!h) return std::nullopt;
+  return File(std::move(h));
+}
+
+std::optional<File> File::OpenForUpdate(std::string_view path, FileCreation creation,
+                                        FileShare share) {
+  UniqueFile h = Open(path, GENERIC_READ | GENERIC_WRITE, share, CreationFlags(creation),
+                      FILE_ATTRIBUTE_NORMAL);
+  if (!h) return std::nullopt;
+  return File(std::move(h));
+}
+
+std::optional<uint64_t> File::Size() const {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(handle_.Get(), &size) || size.QuadPart < 0) return std::nullopt;
+  return static_cast<uint64_t>(size.QuadPart);
+}
+
+bool File::ReadAt(uint64_t offset, std::span<char> out) const {
+  size_t done = 0;
+  while (done < out.size()) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset + done);
+    at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+    DWORD want = static_cast<DWORD>(std::min(out.size() - done, kMaxCall));
+    DWORD got = 0;
+    if (!::ReadFile(handle_.Get(), out.data() + done, want, &got, &at) || got == 0) return false;
+    done += got;
+  }
+  return true;
+}
+
+std::optional<size_t> File::ReadInto(std::span<char> out) {
+  size_t done = 0;
+  while (done < out.size()) {
+    DWORD want = static_cast<DWORD>(std::min(out.size() - done, kMaxCall));
+    DWORD got = 0;
+    if (!::ReadFile(handle_.Get(), out.data() + done, want, &got, nullptr)) return std::nullopt;
+    if (got == 0) break;  // the end, or a file that became shorter while it was read
+    done += got;
+  }
+  return done;
+}
+
+std::optional<std::string> File::ReadToEnd() {
+  std::string bytes;
+  // The size is a hint: the file may grow or shrink while it is read.
+  bytes.resize(static_cast<size_t>(Size().value_or(0)));
+  std::optional<size_t> got = ReadInto(bytes);
+  if (!got) return std::nullopt;
+  bytes.resize(*got);
+  char block[64 * 1024];
+  for (;;) {
+    std::optional<size_t> more = ReadInto(block);
+    if (!more) return std::nullopt;
+    if (*more == 0) return bytes;
+    bytes.append(block, *more);
+  }
+}
+
+bool File::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD chunk = static_cast<DWORD>(std::min(bytes.size(), kMaxCall));
+    DWORD put = 0;
+    if (!::WriteFile(handle_.Get(), bytes.data(), chunk, &put, nullptr) || put == 0) return false;
+    bytes.remove_prefix(put);
+  }
+  return true;
+}
+
+bool File::Append(std::string_view bytes) {
+  LARGE_INTEGER zero{};
+  return ::SetFilePointerEx(handle_.Get(), zero, nullptr, FILE_END) && Write(bytes);
+}
+
+bool File::Rewind() {
+  LARGE_INTEGER zero{};
+  return ::SetFilePointerEx(handle_.Get(), zero, nullptr, FILE_BEGIN) != FALSE;
+}
+
+bool File::TruncateHere() { return ::SetEndOfFile(handle_.Get()) != FALSE; }
+
+std::optional<uint64_t> File::WriteTime() const {
+  FILETIME written{};
+  if (!::GetFileTime(handle_.Get(), nullptr, nullptr, &written)) return std::nullopt;
+  return (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+}
+
+bool File::SetWriteTime(uint64_t ticks) {
+  FILETIME when{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  return ::SetFileTime(handle_.Get(), nullptr, nullptr, &when) != FALSE;
+}
+
+std::optional<std::string> ReadFileBytes(std::string_view path) {
+  std::optional<File> f = File::OpenForReading(path);
+  if (!f) return std::nullopt;
+  return f->ReadToEnd();
+}
+
+bool WriteFileBytes(std::string_view path, std::string_view bytes) {
+  std::string temp = std::string(path) + ".part";
+  bool ok = false;
+  if (auto f = File::OpenForWriting(temp, FileCreation::kCreateAlways)) ok = f->Write(bytes);
+  if (ok) ok = MoveReplacing(temp, path);
+  if (!ok) DeleteFilePath(temp);
+  return ok;
+}
+
+std::string ReadWholeText(std::string_view path) {
+  auto bytes = ReadFileBytes(path);
+  return bytes ? WithoutEndByte(*bytes) : std::string();
+}
+
+bool WriteWholeText(std::string_view path, std::string_view text) {
+  return WriteFileBytes(path, WithEndByte(text));
+}
+
+}  // namespace voq

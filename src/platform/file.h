@@ -1,0 +1,76 @@
+#pragma once
+// The one file layer of the program: an open file owned by its handle, read and written in
+// whole buffers (every ReadFile/WriteFile loop of the program is here), and the whole-file
+// helpers built on it. Paths are Windows-1250 texts, relative to the current folder.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/unique_handle.h"
+
+namespace voq {
+
+// Whom else the file is shared with while it is open.
+enum class FileShare {
+  kNone,       // nobody
+  kReadWrite,  // readers and writers (the profile files, the log)
+  kAll,        // readers, writers and deleters (files read by the scan and the ZIP kit)
+};
+
+// How an opening for writing treats what is on disk.
+enum class FileCreation {
+  kOpenExisting,  // only an existing file
+  kOpenAlways,    // an existing file, or a new empty one
+  kCreateNew,     // only a new file
+  kCreateAlways,  // a new file, or an existing one emptied
+};
+
+class File {
+ public:
+  static std::optional<File> OpenForReading(std::string_view path,
+                                            FileShare share = FileShare::kAll);
+  static std::optional<File> OpenForWriting(std::string_view path, FileCreation creation,
+                                            FileShare share = FileShare::kNone);
+  // Read and write access, for a file that is read whole and then written back in place.
+  static std::optional<File> OpenForUpdate(std::string_view path, FileCreation creation,
+                                           FileShare share);
+
+  std::optional<uint64_t> Size() const;
+  // Exactly out.size() bytes from `offset`; false on an error or the end of the file.
+  bool ReadAt(uint64_t offset, std::span<char> out) const;
+  // Reads from the current position until `out` is full or the file ends: how many bytes
+  // arrived, or nothing on an error.
+  std::optional<size_t> ReadInto(std::span<char> out);
+  // Everything from the current position to the end.
+  std::optional<std::string> ReadToEnd();
+  // All of `bytes` at the current position.
+  bool Write(std::string_view bytes);
+  // All of `bytes` at the end of the file, wherever others have written.
+  bool Append(std::string_view bytes);
+  bool Rewind();
+  // Cuts the file at the current position.
+  bool TruncateHere();
+  // The last-written time, as a FILETIME's 100-ns ticks since 1601 (UTC).
+  std::optional<uint64_t> WriteTime() const;
+  bool SetWriteTime(uint64_t ticks);
+
+  void Close() { handle_.Reset(); }
+
+ private:
+  explicit File(UniqueFile handle) : handle_(std::move(handle)) {}
+  UniqueFile handle_;
+};
+
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::string> ReadFileBytes(std::string_view path);
+// Replaces the file with the bytes: written to "<path>.part" and moved into place, so that a
+// failed write leaves the older file.
+bool WriteFileBytes(std::string_view path, std::string_view bytes);
+// Whole-file text: the reader drops one trailing 0x1A and reads a missing file as "";
+// the writer adds one 0x1A.
+std::string ReadWholeText(std::string_view path);
+bool WriteWholeText(std::string_view path, std::string_view text);
+
+}  // namespace voq
