@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "gui/gdi.h"
 #include "gui/kit_internal.h"
 #include "gui/window.h"
 #include "gui/window_text.h"
@@ -99,7 +100,7 @@ Button::Button(Window& parent, const ButtonSpec& spec)
   DWORD style = WS_TABSTOP;
   if (!spec.icon.empty()) {
     style |= BS_OWNERDRAW;
-    icon_ = detail::LoadIconResource(spec.icon, spec.at.height >= 40 ? 32 : 16);
+    icon_.Reset(detail::LoadIconResource(spec.icon, spec.at.height >= 40 ? 32 : 16));
   } else {
     style |= BS_PUSHBUTTON | (spec.flat ? BS_FLAT : 0);
     if (spec.caption.find("\r\n") != std::string::npos) style |= BS_MULTILINE;
@@ -107,8 +108,8 @@ Button::Button(Window& parent, const ButtonSpec& spec)
   }
   Create(L"BUTTON", Wide(spec.caption), style, 0, spec.at, spec.font, spec.font_name);
   if (spec.icon.empty() && !spec.picture.empty()) {
-    picture_ = detail::LoadBitmapResource(spec.picture);
-    ::SendMessageW(hwnd_, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
+    picture_.Reset(detail::LoadBitmapResource(spec.picture));
+    ::SendMessageW(hwnd_, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_.Get()));
   }
   if (!spec.hint.empty()) {
     tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
@@ -126,8 +127,6 @@ Button::Button(Window& parent, const ButtonSpec& spec)
 
 Button::~Button() {
   if (tooltip_ && ::IsWindow(tooltip_)) ::DestroyWindow(tooltip_);
-  if (icon_) ::DestroyIcon(icon_);
-  if (picture_) ::DeleteObject(picture_);
 }
 
 void Button::SetCaption(std::string_view caption) {
@@ -184,21 +183,21 @@ bool Button::OnDrawItem(DRAWITEMSTRUCT* item) {
   int icon_size = height >= 32 ? 32 : 16;
   int x = content.left + 4;
   if (icon_) {
-    ::DrawIconEx(dc, x, content.top + (height - icon_size) / 2, icon_, icon_size, icon_size, 0,
-                 nullptr, DI_NORMAL);
+    ::DrawIconEx(dc, x, content.top + (height - icon_size) / 2, icon_.Get(), icon_size, icon_size,
+                 0, nullptr, DI_NORMAL);
     x += icon_size + 8;
   }
   RECT text = content;
   text.left = x;
   std::wstring caption = Wide(spec_.caption);
-  HGDIOBJ old =
-      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
-  ::SetBkMode(dc, TRANSPARENT);
-  ::SetTextColor(dc,
-                 ::GetSysColor((item->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-  ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
-              DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  ::SelectObject(dc, old);
+  {
+    ScopedSelect font(dc, reinterpret_cast<HFONT>(::SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(
+        dc, ::GetSysColor((item->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+                DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  }
   if ((item->itemState & ODS_FOCUS) && !(item->itemState & ODS_NOFOCUSRECT)) {
     RECT focus = content;
     ::InflateRect(&focus, -1, -1);
@@ -212,12 +211,8 @@ bool Button::OnDrawItem(DRAWITEMSTRUCT* item) {
 Picture::Picture(Window& parent, const PictureSpec& spec)
     : Control(parent, spec.name, ControlKind::kPicture), spec_(spec) {
   Create(L"STATIC", L"", SS_BITMAP | SS_NOTIFY, 0, spec.at, FontSpec{});
-  bitmap_ = detail::LoadBitmapResource(spec.bitmap);
-  ::SendMessageW(hwnd_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap_));
-}
-
-Picture::~Picture() {
-  if (bitmap_) ::DeleteObject(bitmap_);
+  bitmap_.Reset(detail::LoadBitmapResource(spec.bitmap));
+  ::SendMessageW(hwnd_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap_.Get()));
 }
 
 void Picture::Click() {

@@ -6,6 +6,7 @@
 
 #include "gui/control.h"
 #include "gui/geometry.h"
+#include "platform/unique_handle.h"
 
 namespace voq::gui {
 
@@ -103,8 +104,8 @@ class Button : public Control {
 
  private:
   ButtonSpec spec_;
-  HICON icon_ = nullptr;
-  HBITMAP picture_ = nullptr;
+  UniqueIcon icon_;
+  UniqueBitmap picture_;
   HWND tooltip_ = nullptr;
 };
 
@@ -118,13 +119,12 @@ struct PictureSpec {
 class Picture : public Control {
  public:
   Picture(Window& parent, const PictureSpec& spec);
-  ~Picture() override;
   void Click();
   bool OnCommand(WORD code) override;
 
  private:
   PictureSpec spec_;
-  HBITMAP bitmap_ = nullptr;
+  UniqueBitmap bitmap_;
 };
 
 struct ProgressBarSpec {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "gui/gdi.h"
 #include "gui/kit_internal.h"
 #include "platform/wide.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 struct NamedFont {
   std::string name;
-  HFONT font;
+  UniqueFont font;
 };
 
 std::vector<NamedFont>& NamedFonts() {
@@ -27,9 +28,7 @@ std::vector<NamedFont>& NamedFonts() {
 namespace detail {
 HFONT CreateFontFromSpec(const FontSpec& spec) {
   std::wstring face = Wide(spec.face.empty() ? DefaultFontFace() : spec.face);
-  HDC screen = ::GetDC(nullptr);
-  int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-  ::ReleaseDC(nullptr, screen);
+  int dpi = ::GetDeviceCaps(WindowDc(nullptr).Get(), LOGPIXELSY);
   LOGFONTW lf{};
   lf.lfHeight = -static_cast<int>(std::lround(spec.points * dpi / 72.0));
   lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
@@ -46,14 +45,11 @@ HFONT CreateFontFromSpec(const FontSpec& spec) {
 namespace {
 
 int MeasureWith(std::string_view text, HFONT font) {
-  HWND active = ::GetActiveWindow();
-  HDC dc = ::GetDC(active);
-  HGDIOBJ old = ::SelectObject(dc, font);
+  WindowDc dc(::GetActiveWindow());
+  ScopedSelect selected(dc.Get(), font);
   std::wstring w = Wide(text);
   SIZE size{};
-  ::GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(active, dc);
+  ::GetTextExtentPoint32W(dc.Get(), w.c_str(), static_cast<int>(w.size()), &size);
   return size.cx;
 }
 
@@ -61,14 +57,13 @@ int MeasureWith(std::string_view text, HFONT font) {
 
 void DefineFont(std::string_view name, const FontSpec& spec) {
   ReleaseFont(name);
-  NamedFonts().push_back({std::string(name), detail::CreateFontFromSpec(spec)});
+  NamedFonts().push_back({std::string(name), UniqueFont(detail::CreateFontFromSpec(spec))});
 }
 
 void ReleaseFont(std::string_view name) {
   auto& fonts = NamedFonts();
   for (auto it = fonts.begin(); it != fonts.end(); ++it) {
     if (EqualsNoCase(it->name, name)) {
-      ::DeleteObject(it->font);
       fonts.erase(it);
       return;
     }
@@ -110,7 +105,7 @@ namespace detail {
 HFONT NamedFontHandle(std::string_view name) {
   if (name.empty()) return nullptr;
   for (const auto& f : NamedFonts()) {
-    if (EqualsNoCase(f.name, name)) return f.font;
+    if (EqualsNoCase(f.name, name)) return f.font.Get();
   }
   return nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include "gui/control.h"
 #include "gui/fonts.h"
+#include "platform/unique_handle.h"
 #include "platform/wide.h"
 
 namespace voq::gui {
@@ -15,8 +16,9 @@ EventSource g_event;
 
 using FontKey = std::tuple<std::wstring, long, bool, bool, bool, bool>;
 
-std::map<FontKey, HFONT>& FontCache() {
-  static std::map<FontKey, HFONT> cache;
+// Fonts made from a spec live as long as the process: every control of that look shares one.
+std::map<FontKey, UniqueFont>& FontCache() {
+  static std::map<FontKey, UniqueFont> cache;
   return cache;
 }
 
@@ -53,10 +55,8 @@ HFONT FontFor(const FontSpec& spec, std::string_view name) {
               spec.bold,       spec.italic,
               spec.underline,  spec.strikeout};
   auto& cache = FontCache();
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  HFONT font = CreateFontFromSpec(spec);
-  cache[key] = font;
-  return font;
+  if (auto it = cache.find(key); it != cache.end()) return it->second.Get();
+  return cache.emplace(key, UniqueFont(CreateFontFromSpec(spec))).first->second.Get();
 }
 
 HFONT DefaultFont() { return FontFor(FontSpec{}); }

@@ -15,12 +15,9 @@ constexpr ULONGLONG kShowInterval = 100;
 constexpr UINT_PTR kShowTimer = 1;
 
 COLORREF TopLeftPixel(HBITMAP bitmap) {
-  HDC dc = ::CreateCompatibleDC(nullptr);
-  HGDIOBJ old = ::SelectObject(dc, bitmap);
-  COLORREF colour = ::GetPixel(dc, 0, 0);
-  ::SelectObject(dc, old);
-  ::DeleteDC(dc);
-  return colour;
+  UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+  ScopedSelect selected(dc.Get(), bitmap);
+  return ::GetPixel(dc.Get(), 0, 0);
 }
 
 // An image cell's value: its image number (a text that is no number, or out of range, is 0).
@@ -48,17 +45,16 @@ Table::Table(Window& parent, const TableSpec& spec)
       hwnd_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
   has_images_ = !spec.images.empty();
   if (has_images_) {
-    images_ = ImageList_Create(kImageSize, kImageSize, ILC_COLOR24,
-                               static_cast<int>(spec.images.size()), 0);
+    images_.Reset(ImageList_Create(kImageSize, kImageSize, ILC_COLOR24,
+                                   static_cast<int>(spec.images.size()), 0));
     COLORREF background = CLR_NONE;
     for (const std::string& name : spec.images) {
-      HBITMAP bitmap = detail::LoadBitmapResource(name);
+      UniqueBitmap bitmap(detail::LoadBitmapResource(name));
       if (!bitmap) continue;
-      background = TopLeftPixel(bitmap);
-      ImageList_Add(images_, bitmap, nullptr);
-      ::DeleteObject(bitmap);
+      background = TopLeftPixel(bitmap.Get());
+      ImageList_Add(images_.Get(), bitmap.Get(), nullptr);
     }
-    ListView_SetImageList(hwnd_, images_, LVSIL_SMALL);
+    ListView_SetImageList(hwnd_, images_.Get(), LVSIL_SMALL);
     // The images' own background (their top-left pixel) is the table's background.
     if (background != CLR_NONE) {
       ListView_SetBkColor(hwnd_, background);
@@ -82,7 +78,6 @@ Table::Table(Window& parent, const TableSpec& spec)
 
 Table::~Table() {
   if (show_pending_) ::KillTimer(hwnd_, kShowTimer);
-  if (images_) ImageList_Destroy(images_);
 }
 
 int Table::RowCount() const { return static_cast<int>(rows_.size()); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/control.h"
+#include "gui/gdi.h"
 
 namespace voq::gui {
 
@@ -75,7 +76,7 @@ class Table : public Control {
   bool show_pending_ = false;
   ULONGLONG last_show_ = 0;
   bool has_images_ = false;
-  HIMAGELIST images_ = nullptr;
+  UniqueImageList images_;
   int columns_ = 0;
 };
 

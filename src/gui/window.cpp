@@ -86,18 +86,19 @@ Window::Window(const WindowSpec& spec) : spec_(spec) {
     }
   }
   if (spec.has_background) {
-    background_ =
-        ::CreateSolidBrush(RGB(spec.background.red, spec.background.green, spec.background.blue));
+    background_.Reset(
+        ::CreateSolidBrush(RGB(spec.background.red, spec.background.green, spec.background.blue)));
   }
   hwnd_ =
       ::CreateWindowExW(spec.topmost ? WS_EX_TOPMOST : 0, kWindowClass, Wide(spec.title).c_str(),
                         StyleOf(spec), spec.at.left, spec.at.top, spec.at.width, spec.at.height,
                         owner, nullptr, detail::Instance(), this);
   if (!spec.icon.empty()) {
-    icon_ = detail::LoadIconResource(spec.icon, 32);
-    HICON small = detail::LoadIconResource(spec.icon, 16);
-    ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small ? small : icon_));
+    icon_.Reset(detail::LoadIconResource(spec.icon, 32));
+    small_icon_.Reset(detail::LoadIconResource(spec.icon, 16));
+    HICON small = small_icon_ ? small_icon_.Get() : icon_.Get();
+    ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.Get()));
+    ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
   }
 }
 
@@ -106,8 +107,6 @@ Window::~Window() {
   if (hwnd_ && ::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
   timers_.clear();
   controls_.clear();
-  if (background_) ::DeleteObject(background_);
-  if (icon_) ::DestroyIcon(icon_);
 }
 
 template <typename T, typename Spec>
@@ -394,7 +393,7 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 HBRUSH Window::BackgroundBrush() const {
-  return background_ ? background_ : ::GetSysColorBrush(COLOR_BTNFACE);
+  return background_ ? background_.Get() : ::GetSysColorBrush(COLOR_BTNFACE);
 }
 
 // The registry ------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "gui/controls.h"
 #include "gui/geometry.h"
 #include "gui/table.h"
+#include "platform/unique_handle.h"
 
 namespace voq::gui {
 
@@ -142,8 +143,9 @@ class Window {
 
   WindowSpec spec_;
   HWND hwnd_ = nullptr;
-  HBRUSH background_ = nullptr;
-  HICON icon_ = nullptr;
+  UniqueBrush background_;
+  UniqueIcon icon_;
+  UniqueIcon small_icon_;
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<std::unique_ptr<Timer>> timers_;
   std::vector<HotKey> hot_keys_;

@@ -1,5 +1,5 @@
 #pragma once
-// Owners for Win32 handles: every handle the program opens has one.
+// Owners for Win32 handles and GDI objects: every handle the program opens has one.
 #include <windows.h>
 
 #include <type_traits>
@@ -48,11 +48,22 @@ struct FindCloser {
 struct GdiCloser {
   void operator()(HGDIOBJ h) const { ::DeleteObject(h); }
 };
+struct IconCloser {
+  void operator()(HICON h) const { ::DestroyIcon(h); }
+};
+struct MemoryDcCloser {
+  void operator()(HDC h) const { ::DeleteDC(h); }
+};
 
 // INVALID_HANDLE_VALUE is not a constant expression, so a HANDLE owner refuses it in Valid()
 // as well as the null handle.
 using UniqueFile = UniqueHandle<HANDLE, HandleCloser, nullptr>;
 using UniqueFind = UniqueHandle<HANDLE, FindCloser, nullptr>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, HandleCloser, nullptr>;
+using UniqueBrush = UniqueHandle<HBRUSH, GdiCloser, nullptr>;
+using UniqueBitmap = UniqueHandle<HBITMAP, GdiCloser, nullptr>;
+using UniqueFont = UniqueHandle<HFONT, GdiCloser, nullptr>;
+using UniqueIcon = UniqueHandle<HICON, IconCloser, nullptr>;
+using UniqueMemoryDc = UniqueHandle<HDC, MemoryDcCloser, nullptr>;  // from CreateCompatibleDC
 
 }  // namespace voq

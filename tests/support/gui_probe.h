@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/gdi.h"
 #include "gui/gui.h"
 
 namespace voq::test {
@@ -66,14 +67,15 @@ inline bool SaveWindowBitmap(HWND hwnd, const std::string& path) {
   RECT r;
   ::GetWindowRect(hwnd, &r);
   int w = r.right - r.left, h = r.bottom - r.top;
-  HDC screen = ::GetDC(nullptr);
-  HDC mem = ::CreateCompatibleDC(screen);
+  gui::WindowDc screen(nullptr);
+  UniqueMemoryDc mem(::CreateCompatibleDC(screen.Get()));
   BITMAPINFO bi{};
   bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
-  HBITMAP dib = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = ::SelectObject(mem, dib);
-  ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  UniqueBitmap dib(::CreateDIBSection(screen.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!dib) return false;
+  gui::ScopedSelect selected(mem.Get(), dib.Get());
+  ::BitBlt(mem.Get(), 0, 0, w, h, screen.Get(), r.left, r.top, SRCCOPY);
   ::GdiFlush();
   DWORD stride = (w * 3 + 3) & ~3u, size = stride * h;
   BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader + size), 0, 0,
@@ -85,10 +87,6 @@ inline bool SaveWindowBitmap(HWND hwnd, const std::string& path) {
          std::fwrite(bits, 1, size, f) == size;
     std::fclose(f);
   }
-  ::SelectObject(mem, old);
-  ::DeleteObject(dib);
-  ::DeleteDC(mem);
-  ::ReleaseDC(nullptr, screen);
   return ok;
 }
 
