@@ -35,6 +35,10 @@ void AddHeader(gui::Window& win) {
   win.AddPicture({.name = "img1", .at = {0, 0, 306, 54}, .bitmap = "voq", .on_click = VOQHTTP});
 }
 
+// GCC 12 warns of an uninitialized std::string member of this designated-initializer
+// temporary on its exception clean-up path: a known false positive of that compiler.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 void AddTables(gui::Window& win) {
   win.AddTable({.name = "Grid_1",
                 .at = {10, 90, 520, 230},
@@ -48,6 +52,7 @@ void AddTables(gui::Window& win) {
       {.name = "Label_4", .at = {10, 332, 330, 42}, .text = "Pregledavam trenutne verzije:"});
   win.AddLabel({.name = "Label_5", .at = {180, 332, 230, 18}});
 }
+#pragma GCC diagnostic pop
 
 void AddClientFields(gui::Window& win) {
   win.AddLabel({.name = "labbroj", .at = {10, 67, 35, 20}, .text = "Broj:", .font = kBold});

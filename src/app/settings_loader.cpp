@@ -65,7 +65,7 @@ SettingsRecord DialogValues(SettingsRecord r) {
   int rows = std::min(grid.RowCount(), kSlotCount);
   for (int n = 1; n <= rows; ++n) {
     r.descriptions[n] = CISTI(grid.Cell(n, 1));
-    r.folders[n] = CISTI(grid.Cell(n, 2));
+    r.folders[n] = CleanFolderPath(grid.Cell(n, 2));
   }
   return r;
 }

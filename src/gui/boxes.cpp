@@ -56,6 +56,10 @@ Win32Presenter g_win32;
 BoxPresenter* g_installed = nullptr;
 
 // The input box: prompt, one text box, "U redu" and "Prekid".
+// GCC 12 warns of an uninitialized std::string member of this designated-initializer
+// temporary on its exception clean-up path: a known false positive of that compiler.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 std::string InputBoxWindow(const BoxRequest& request) {
   static int serial = 0;
   std::string name = "_InputBox" + std::to_string(++serial);
@@ -96,6 +100,7 @@ std::string InputBoxWindow(const BoxRequest& request) {
   box.Activate();
   return answer;
 }
+#pragma GCC diagnostic pop
 
 bool Asked(std::string_view text, std::string_view title, unsigned flags, int yes) {
   return ShowMessageBox(text, title, flags) == yes;

@@ -111,7 +111,8 @@ Window::~Window() {
 
 template <typename T, typename Spec>
 T& Window::Add(const Spec& spec) {
-  if (Find(spec.name)) FatalError("Control " + spec.name + " already defined in " + Name());
+  if (Find(spec.name))
+    FatalError("Kontrola " + spec.name + " već je definirana u prozoru " + Name());
   auto control = std::make_unique<T>(*this, spec);
   ::SetWindowLongPtrW(control->Hwnd(), GWLP_ID, kFirstControlId + controls_.size());
   T& ref = *control;
@@ -163,7 +164,7 @@ bool Window::HasControl(std::string_view name) const {
 
 Control& Window::GetControl(std::string_view name) {
   Control* c = Find(name);
-  if (!c) FatalError("Control " + std::string(name) + " of " + Name() + " not defined");
+  if (!c) FatalError("Kontrola " + std::string(name) + " prozora " + Name() + " nije definirana");
   return *c;
 }
 
@@ -171,7 +172,7 @@ template <typename T>
 T& Window::Get(std::string_view name, ControlKind kind) {
   Control& c = GetControl(name);
   if (c.Kind() != kind)
-    FatalError("Control " + std::string(name) + " of " + Name() + " is of another kind");
+    FatalError("Kontrola " + std::string(name) + " prozora " + Name() + " je druge vrste");
   return static_cast<T&>(c);
 }
 
@@ -189,7 +190,7 @@ Timer& Window::GetTimer(std::string_view name) {
   for (const auto& t : timers_) {
     if (EqualsNoCase(t->Name(), name)) return *t;
   }
-  FatalError("Timer " + std::string(name) + " of " + Name() + " not defined");
+  FatalError("Tajmer " + std::string(name) + " prozora " + Name() + " nije definiran");
 }
 
 // Showing and releasing ---------------------------------------------------------------------
@@ -400,8 +401,8 @@ HBRUSH Window::BackgroundBrush() const {
 
 Window& DefineWindow(const WindowSpec& spec) {
   detail::ReapReleasedWindows();
-  if (WindowExists(spec.name)) FatalError("Window " + spec.name + " already defined");
-  if (spec.kind == WindowKind::kMain && MainWindow()) FatalError("Main window already defined");
+  if (WindowExists(spec.name)) FatalError("Prozor " + spec.name + " već je definiran");
+  if (spec.kind == WindowKind::kMain && MainWindow()) FatalError("Glavni prozor već je definiran");
   Windows().push_back(std::make_unique<Window>(spec));
   return *Windows().back();
 }
@@ -410,7 +411,7 @@ Window& GetWindow(std::string_view name) {
   for (const auto& w : Windows()) {
     if (EqualsNoCase(w->Name(), name)) return *w;
   }
-  FatalError("Window " + std::string(name) + " not defined");
+  FatalError("Prozor " + std::string(name) + " nije definiran");
 }
 
 bool WindowExists(std::string_view name) {

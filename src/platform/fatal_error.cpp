@@ -53,7 +53,7 @@ std::string CallStack() {
     std::snprintf(line, sizeof line, "+0x%llx",
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(frames[i]) -
                                                   reinterpret_cast<uintptr_t>(module)));
-    out += "Called from " + file + line + "\r\n";
+    out += "Pozvano iz " + file + line + "\r\n";
   }
   return out;
 }
@@ -68,7 +68,7 @@ FatalErrorShower g_shower = nullptr;
 
 LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
   char text[96];
-  std::snprintf(text, sizeof text, "Unhandled exception 0x%08lX at address %p",
+  std::snprintf(text, sizeof text, "Neobrađena iznimka 0x%08lX na adresi %p",
                 info->ExceptionRecord->ExceptionCode, info->ExceptionRecord->ExceptionAddress);
   FatalError(text);
 }
@@ -77,7 +77,7 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
 
 std::string FatalErrorEntry(std::string_view when, std::string_view message,
                             std::string_view stack) {
-  return "<p><b>" + HtmlEscaped(when) + "</b><br>\r\nError description: " + HtmlEscaped(message) +
+  return "<p><b>" + HtmlEscaped(when) + "</b><br>\r\nOpis greške: " + HtmlEscaped(message) +
          "<br>\r\n<pre>" + HtmlEscaped(stack) + "</pre></p>\r\n";
 }
 
@@ -102,7 +102,7 @@ void SetFatalErrorShower(FatalErrorShower shower) { g_shower = shower; }
 
 void InstallFatalErrorHandlers() {
   ::SetUnhandledExceptionFilter(OnUnhandledException);
-  std::set_terminate([] { FatalError("Unexpected program termination (std::terminate)"); });
+  std::set_terminate([] { FatalError("Neočekivani prekid programa (std::terminate)"); });
 }
 
 }  // namespace voq

@@ -12,6 +12,8 @@ std::string SlotKey(std::string_view stem, int n) { return std::string(stem) + s
 
 std::string CISTI(std::string_view cText) { return RemoveBlanks(cText); }
 
+std::string CleanFolderPath(std::string_view path) { return Trim(path); }
+
 SettingsRecord ResetRecord(std::string_view default_server) {
   SettingsRecord r;
   r.server = std::string(default_server);
@@ -45,7 +47,7 @@ SettingsRecord LoadRecord(std::string_view profile_text) {
   r.server = get("SERVER");
   for (int n = 1; n <= kSlotCount; ++n) {
     r.descriptions[n] = CISTI(get(SlotKey("Opis", n)));
-    r.folders[n] = CISTI(get(SlotKey("Dir", n)));
+    r.folders[n] = CleanFolderPath(get(SlotKey("Dir", n)));
   }
   return r;
 }

@@ -21,6 +21,9 @@ struct SettingsRecord {
 
 // Every blank (0x20) removed; TABs and the rest stay.
 std::string CISTI(std::string_view cText);
+// A folder slot's path as it is loaded and saved: trimmed at its ends only, so that a
+// folder with a blank in its name ("C:\Program Files\App") keeps naming that folder.
+std::string CleanFolderPath(std::string_view path);
 
 // The record before loading: everything empty, the server the default host.
 SettingsRecord ResetRecord(std::string_view default_server);

@@ -113,7 +113,9 @@ TEST_F(MainWindow, ControlsInOrderWithPlacesTextsAndInitialStates) {
       EXPECT_EQ(Narrow(lf.lfFaceName), message_face);
     }
     // Definition order is the Tab order: each control follows the one before it.
-    if (previous) EXPECT_EQ(::GetWindow(previous, GW_HWNDNEXT), h);
+    if (previous) {
+      EXPECT_EQ(::GetWindow(previous, GW_HWNDNEXT), h);
+    }
     previous = h;
   }
   LONG_PTR button_style = ::GetWindowLongPtrW(Hwnd("provjeri"), GWL_STYLE);

@@ -158,7 +158,7 @@ TEST_F(Settings, ExistingFileIsLoadedAsItIsAndShownWithoutBlanks) {
   EXPECT_EQ(cStranka, "Moja Firma");  // the record keeps the blank until a save
   EXPECT_EQ(cPoslovnica, "Split 2");
   EXPECT_EQ(cServer, "");  // no "Server": no server (the default only goes into a new file)
-  EXPECT_EQ(CDIR[1], "C:\\ProgramFiles\\App");
+  EXPECT_EQ(CDIR[1], "C:\\Program Files\\App");
   EXPECT_EQ(COPIS[3], "Kasa");
   EXPECT_EQ(Main("Txtstr"), "MojaFirma");
   EXPECT_EQ(Main("Txtpos"), "Split2");
@@ -167,6 +167,26 @@ TEST_F(Settings, ExistingFileIsLoadedAsItIsAndShownWithoutBlanks) {
   ASSERT_TRUE(std::regex_match(list, m, kHeader)) << list;
   EXPECT_EQ(m[1], "MojaFirma");
   EXPECT_EQ(m[2], "Split2");
+}
+
+// Files as a person leaves them: saved by an editor with a UTF-8 byte-order mark, and a
+// program folder whose name holds a blank. Both load, and the folder is scanned.
+TEST_F(Settings, FileWithByteOrderMarkAndAFolderWithABlankAreLoadedAndScanned) {
+  CreateFolder("Racun CZ");
+  ASSERT_TRUE(WriteFileBytes("Racun CZ\\kasa.exe",
+                             "MZ" + std::string(100, '\x90') + "PRGVERZIJAKasa (v4.2)PRGVERZIJA"));
+  const std::string file = "\xEF\xBB\xBF[Main]\r\nBroj=4321\r\nStranka=S\r\nOpis1=Kasa\r\nDir1= " +
+                           dir_.File("Racun CZ") + " \r\n";
+  ASSERT_TRUE(WriteFileBytes("Update.ini", file));
+  LoadSettingsAtStart();
+  EXPECT_TRUE(boxes_.Shown().empty());  // no prompt: the number was read
+  EXPECT_EQ(Bytes("Update.ini"), file);
+  EXPECT_EQ(Main("Txtbroj"), "4321");
+  EXPECT_EQ(CDIR[1], dir_.File("Racun CZ"));
+  gui::Table& grid = gui::GetWindow("Win").GetTable("Grid_1");
+  ASSERT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.Cell(1, 1), "Kasa (v4.2)");
+  EXPECT_EQ(grid.Cell(1, 6), dir_.File("Racun CZ") + "\\kasa.exe");
 }
 
 TEST_F(Settings, DialogOpeningIsFilledFromTheFile) {
@@ -183,7 +203,7 @@ TEST_F(Settings, DialogOpeningIsFilledFromTheFile) {
   gui::Table& grid = d.GetTable("grid2");
   ASSERT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(grid.Row(1), (gui::TableRow{"A", "C:\\A"}));
-  EXPECT_EQ(grid.Row(2), (gui::TableRow{"B", "C:\\ProgramFiles\\B"}));
+  EXPECT_EQ(grid.Row(2), (gui::TableRow{"B", "C:\\Program Files\\B"}));
   EXPECT_TRUE(gui::WindowExists("Win1"));  // only a save closes it
 }
 
@@ -204,7 +224,7 @@ TEST_F(Settings, SaveStoresTheDialogsValues) {
   Type(d, "Txtstranka", "A B");
   Type(d, "Txtposlovnica", "Po slovnica");
   Type(d, "Txtserver", " s.example ");
-  d.GetTable("grid2").AddRow({"Prvi opis", "C:\\Program Files\\P"});
+  d.GetTable("grid2").AddRow({"Prvi opis", "  C:\\Program Files\\P "});
   d.GetTable("grid2").AddRow({"Drugi", "D:\\D"});
   d.GetButton("but1").Click();
   EXPECT_EQ(Bytes("Update.ini"), FileLines({{"Broj", " 12 3 "},
@@ -212,7 +232,7 @@ TEST_F(Settings, SaveStoresTheDialogsValues) {
                                             {"Poslovnica", "Poslovnica"},
                                             {"Server", "s.example"},
                                             {"Opis1", "Prviopis"},
-                                            {"Dir1", "C:\\ProgramFiles\\P"},
+                                            {"Dir1", "C:\\Program Files\\P"},
                                             {"Opis2", "Drugi"},
                                             {"Dir2", "D:\\D"}}));
   EXPECT_EQ(CBRKL, "12 3");
@@ -227,6 +247,10 @@ TEST_F(Settings, SaveStoresTheDialogsValues) {
       << list;
 }
 
+// GCC 12 warns of overlapping copies inside std::string's operator+ here: a known false
+// positive of that compiler (its bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(Settings, SaveWithSixtyTwoRowsKeepsSixty) {
   ASSERT_TRUE(WriteFileBytes("Update.ini", FileLines({{"Broj", "1"}})));
   gui::Window& d = DefineDialog();
@@ -247,6 +271,7 @@ TEST_F(Settings, SaveWithSixtyTwoRowsKeepsSixty) {
   EXPECT_FALSE(ended_);
   EXPECT_EQ(again.GetTable("grid2").RowCount(), 60);
 }
+#pragma GCC diagnostic pop
 
 TEST_F(Settings, SaveWithAMissingValueShowsTheNoticeAndStoresNothing) {
   struct Case {

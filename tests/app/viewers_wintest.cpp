@@ -79,7 +79,9 @@ TEST_F(Viewers, VersionListViewerClosesWithEsc) {
       {nullptr, ""}};
   for (const Case& c : cases) {
     DeleteFilePath("Verzije.txt");
-    if (c.file) ASSERT_TRUE(WriteFileBytes("Verzije.txt", c.file));
+    if (c.file) {
+      ASSERT_TRUE(WriteFileBytes("Verzije.txt", c.file));
+    }
     std::string shown = "<not shown>";
     gui::Rect outer;
     test::WindowProbe probe("win_e", [&](gui::Window& viewer) {

@@ -124,6 +124,10 @@ TEST_F(Kit, EnterRunsTheHandlerThenMovesOnAsTabUnlessTheHandlerMovedTheFocus) {
   EXPECT_TRUE(first.HasFocus());
 }
 
+// GCC 12 warns of an uninitialized std::string member of this designated-initializer
+// temporary on its exception clean-up path: a known false positive of that compiler.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST_F(Kit, TableRowsAreNumberedFromOneAndImageColumnReadsBackTheImageNumber) {
   Window& w = DefineWindow({.name = "Tables"});
   Table& t = w.AddTable({.name = "g",
@@ -164,6 +168,7 @@ TEST_F(Kit, TableRowsAreNumberedFromOneAndImageColumnReadsBackTheImageNumber) {
   EXPECT_FALSE(style & LVS_EDITLABELS);
   EXPECT_EQ(ListView_GetBkColor(t.Hwnd()), RGB(255, 255, 255));  // the images' background
 }
+#pragma GCC diagnostic pop
 
 TEST_F(Kit, LabelTextWithCrLfShowsTwoLinesAndControlsKeepTheirPlaces) {
   Window& w = DefineWindow({.name = "Labels"});

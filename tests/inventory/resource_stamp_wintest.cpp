@@ -186,7 +186,9 @@ TEST(ResourceStamp, DamagedResourcesGiveNoValueAndNoCrash) {
     ASSERT_TRUE(WriteFileBytes(path, copy.Bytes()));
     for (int index = 1; index <= 15; ++index) {
       std::string value = GETFILEVERSIONINFO(path, index);
-      if (!d.may_still_read) EXPECT_EQ(value, "") << index;
+      if (!d.may_still_read) {
+        EXPECT_EQ(value, "") << index;
+      }
       EXPECT_LT(value.size(), 200u);
     }
   }

@@ -115,6 +115,10 @@ TEST_F(Transport, HtmlPagesAreNotLogged) {
   }
 }
 
+// GCC 12 warns of overlapping copies inside std::string's operator+ here: a known false
+// positive of that compiler (its bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(Transport, BodiesArriveWholeAtEverySize) {
   for (size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{8192},
                       size_t{5} << 20}) {
@@ -125,6 +129,7 @@ TEST_F(Transport, BodiesArriveWholeAtEverySize) {
     EXPECT_TRUE(Local("voqupd\\update\\sizes\\" + name) == bytes) << size;
   }
 }
+#pragma GCC diagnostic pop
 
 TEST_F(Transport, EmptyAnswerStoresAnEmptyFile) {
   WriteFileBytes("voqupd_old", "");

@@ -63,7 +63,9 @@ TEST_F(RunCounter, SetStoresTheAnswerAsTyped) {
   };
   for (const Case& c : cases) {
     DeleteFilePath("counter.dat");
-    if (c.before) ASSERT_TRUE(WriteFileBytes("counter.dat", c.before));
+    if (c.before) {
+      ASSERT_TRUE(WriteFileBytes("counter.dat", c.before));
+    }
     gui::Label& label = DialogLabel();
     test::ScriptedPresenter boxes;
     boxes.AnswerText(c.answer);

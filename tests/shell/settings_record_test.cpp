@@ -54,7 +54,7 @@ TEST(SettingsRecord, LoadCleansOnlyTheSlots) {
   EXPECT_EQ(r.descriptions[1],
             "Pla\xE6"
             "ei");
-  EXPECT_EQ(r.folders[1], "C:\\ProgramFiles\\App");
+  EXPECT_EQ(r.folders[1], "C:\\Program Files\\App");  // a folder keeps its inner blanks
   EXPECT_EQ(r.descriptions[2], "");
   EXPECT_EQ(r.folders[2], "C:\\Other");
   EXPECT_EQ(r.descriptions[60], "");
