@@ -5,8 +5,10 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@ constexpr size_t kMaxRequestHead = 64 * 1024;
 constexpr auto kRequestWait = std::chrono::seconds(10);
 constexpr int kPollMs = 100;
 constexpr size_t kBlock = 256 * 1024;
+constexpr auto kDrainWait = std::chrono::seconds(1);
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -130,9 +133,9 @@ std::string QueryValue(std::string_view query, std::string_view key) {
 
 std::optional<Mode> ModeNamed(std::string_view name) {
   static constexpr std::pair<std::string_view, Mode> kModes[] = {
-      {"normal", Mode::kNormal},    {"close", Mode::kClose},       {"silent", Mode::kSilent},
-      {"stall", Mode::kStall},      {"truncate", Mode::kTruncate}, {"endless", Mode::kEndless},
-      {"verbatim", Mode::kVerbatim}};
+      {"normal", Mode::kNormal}, {"close", Mode::kClose},     {"abort", Mode::kAbort},
+      {"silent", Mode::kSilent}, {"stall", Mode::kStall},     {"truncate", Mode::kTruncate},
+      {"reset", Mode::kReset},   {"endless", Mode::kEndless}, {"verbatim", Mode::kVerbatim}};
   for (auto& [n, m] : kModes) {
     if (n == name) return m;
   }
@@ -311,7 +314,7 @@ void Server::Serve(int fd) {
             std::string::npos)
       b = behaviour_;
   }
-  Send(fd, Answer(r.target, r.bare || b.mode == Mode::kVerbatim), b);
+  Send(fd, Answer(r.target, r.bare || b.verbatim || b.mode == Mode::kVerbatim), b);
 }
 
 std::string Server::Control(std::string_view target) {
@@ -332,7 +335,8 @@ std::string Server::Control(std::string_view target) {
     auto mode = ModeNamed(QueryValue(query, "mode"));
     if (!mode) return "ERROR unknown mode\n";
     behaviour_ = Behaviour{*mode, QueryValue(query, "match"),
-                           std::strtoull(QueryValue(query, "at").c_str(), nullptr, 10)};
+                           std::strtoull(QueryValue(query, "at").c_str(), nullptr, 10),
+                           QueryValue(query, "verbatim") == "1"};
   } else if (command == "prepare") {
     config_.prepare_answer = QueryValue(query, "answer");
   } else {
@@ -378,6 +382,7 @@ Server::Reply Server::FileReply(std::string_view path, bool bare) {
 
 void Server::Send(int fd, const Reply& reply, const Behaviour& b) {
   if (b.mode == Mode::kClose) return;
+  if (b.mode == Mode::kAbort) return Reset(fd);
   if (b.mode == Mode::kSilent) return Hold(fd);
   if (b.mode == Mode::kEndless) {
     std::string head = "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n";
@@ -387,7 +392,7 @@ void Server::Send(int fd, const Reply& reply, const Behaviour& b) {
     }
     return;
   }
-  bool cut = b.mode == Mode::kStall || b.mode == Mode::kTruncate;
+  bool cut = b.mode == Mode::kStall || b.mode == Mode::kTruncate || b.mode == Mode::kReset;
   uint64_t limit = cut ? b.at : UINT64_MAX;
   if (!SendAll(fd, reply.head)) return;
   if (!reply.file) {
@@ -405,6 +410,20 @@ void Server::Send(int fd, const Reply& reply, const Behaviour& b) {
     if (in >= 0) ::close(in);
   }
   if (b.mode == Mode::kStall) Hold(fd);
+  if (b.mode == Mode::kReset) Reset(fd);
+}
+
+// Makes the close that follows an abortive one (RST instead of FIN). The bytes sent so far
+// are given time to reach the client first, since a reset drops what is still queued.
+void Server::Reset(int fd) {
+  auto deadline = std::chrono::steady_clock::now() + kDrainWait;
+  int queued = 0;
+  while (::ioctl(fd, SIOCOUTQ, &queued) == 0 && queued > 0 &&
+         std::chrono::steady_clock::now() < deadline && !Stopping()) {
+    ::usleep(5000);
+  }
+  linger abortive{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
 }
 
 // Keeps the connection open, sending nothing, until the client goes away or the server stops.

@@ -8,13 +8,19 @@
 // Control requests (never journaled), for tests that run in another process:
 //   GET /__ctl/reset                    journal emptied, behaviour and answers to defaults
 //   GET /__ctl/journal                  the journal, one escaped entry per line (LF)
-//   GET /__ctl/behave?mode=M[&match=S][&at=N]
-//        M: normal | close (read the request, close without a byte) | silent (read it,
-//        never answer, hold the connection) | stall (header and N body bytes, then hold) |
-//        truncate (header announcing the whole body, N body bytes, then close) | endless
+//   GET /__ctl/behave?mode=M[&match=S][&at=N][&verbatim=1]
+//        M: normal | close (read the request, close without a byte) | abort (read the
+//        request, reset the connection without a byte) | silent (read it, never answer,
+//        hold the connection) | stall (header and N body bytes, then hold) | truncate
+//        (header announcing the whole body, N body bytes, then close) | reset (header
+//        announcing the whole body, N body bytes, then reset the connection) | endless
 //        (header without Content-Length, then bytes until the client goes away) |
 //        verbatim (a served file's bytes are the whole answer, no header added: for
 //        malformed answers).
+//        A reset is an abortive close (SO_LINGER 0): the client sees RST, not FIN. Before
+//        it, the server waits (up to a second) until the client has taken every byte sent.
+//        verbatim=1 serves a file's bytes as the whole answer under any mode (N then counts
+//        from the file's first byte), so that a hand-made header block can be cut or reset.
 //        Applies to the requests whose request line contains S (any case; all when empty).
 //   GET /__ctl/prepare?answer=TEXT      body of "/cgi-bin/voqupd.cgi" (%XX decoded)
 // Journal entries escape "\" as "\\", CR as "\r", LF as "\n" and any other byte outside
@@ -40,12 +46,23 @@ struct Config {
   std::string prepare_answer = "OK";
 };
 
-enum class Mode { kNormal, kClose, kSilent, kStall, kTruncate, kEndless, kVerbatim };
+enum class Mode {
+  kNormal,
+  kClose,
+  kAbort,
+  kSilent,
+  kStall,
+  kTruncate,
+  kReset,
+  kEndless,
+  kVerbatim
+};
 
 struct Behaviour {
   Mode mode = Mode::kNormal;
-  std::string match;  // part of the request line, any case; empty matches every request
-  uint64_t at = 0;    // body bytes sent before a stall or a cut
+  std::string match;      // part of the request line, any case; empty matches every request
+  uint64_t at = 0;        // body bytes sent before a stall, a cut or a reset
+  bool verbatim = false;  // a served file's bytes are the whole answer
 };
 
 // Escapes one request for the journal (see above) and undoes it.
@@ -82,6 +99,7 @@ class Server {
   std::string Control(std::string_view target);
   void Send(int fd, const Reply& reply, const Behaviour& b);
   void Hold(int fd);
+  void Reset(int fd);
   bool Stopping() const { return stopping_.load(); }
 
   Config config_;

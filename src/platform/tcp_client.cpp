@@ -67,6 +67,16 @@ bool ConnectWithin(SOCKET s, const sockaddr_in& to, int timeout_ms) {
   return ::ioctlsocket(s, FIONBIO, &off) == 0;
 }
 
+// Whether a connection whose receive just read its end was reset rather than closed. Windows
+// fails that receive with WSAECONNRESET; Wine does so only when the reset arrives while a
+// receive waits, and otherwise reads the end of the stream, so the error state is asked too.
+bool WasReset(SOCKET s) {
+  WSAPOLLFD p{};
+  p.fd = s;
+  p.events = POLLRDNORM;
+  return ::WSAPoll(&p, 1, 0) == 1 && (p.revents & POLLERR) != 0;
+}
+
 }  // namespace
 
 NetTimeouts CurrentNetTimeouts() { return Timeouts(); }
@@ -106,7 +116,7 @@ ReceiveEnd TcpClient::ReceiveAll(const std::function<bool(std::string_view)>& si
   char* block = buffer.data();
   for (;;) {
     int n = ::recv(socket_, block, static_cast<int>(block_size), 0);
-    if (n == 0) return ReceiveEnd::kClosed;
+    if (n == 0) return WasReset(socket_) ? ReceiveEnd::kFailed : ReceiveEnd::kClosed;
     if (n < 0) {
       return ::WSAGetLastError() == WSAETIMEDOUT ? ReceiveEnd::kTimedOut : ReceiveEnd::kFailed;
     }

@@ -23,8 +23,8 @@ void SetNetTimeouts(const NetTimeouts& t);
 
 // Why a receive ended.
 enum class ReceiveEnd {
-  kClosed,    // the server closed the connection
-  kFailed,    // a receive failed (the connection was reset, ...)
+  kClosed,    // the server closed the connection in the orderly way
+  kFailed,    // a receive failed, or the connection was reset (RST) instead of closed
   kTimedOut,  // no byte arrived within the idle time-out
   kStopped,   // the sink asked to stop
 };

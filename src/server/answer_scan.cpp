@@ -7,7 +7,16 @@ namespace {
 
 constexpr std::string_view kHeaderEnd = "\r\n\r\n";
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
+
+AnswerScanner AnswerScanner::BareBody(const AnswerHead& head) {
+  AnswerScanner scan;
+  scan.header_done_ = true;
+  scan.head_ = head;
+  return scan;
+}
 
 std::string_view AnswerScanner::Feed(std::string_view bytes) {
   received_ += bytes.size();
@@ -17,27 +26,23 @@ std::string_view AnswerScanner::Feed(std::string_view bytes) {
   }
   if (head_too_large_) return {};
   // Only the last three bytes kept so far can start the end of the header block.
-  size_t from = head_.size() < 3 ? 0 : head_.size() - 3;
-  head_.append(bytes);
-  size_t end = head_.find(kHeaderEnd, from);
+  size_t from = head_block_.size() < 3 ? 0 : head_block_.size() - 3;
+  head_block_.append(bytes);
+  size_t end = head_block_.find(kHeaderEnd, from);
   if (end == std::string::npos) {
-    if (head_.size() > kMaxHeaderBlock) {
+    if (head_block_.size() > kMaxHeaderBlock) {
       head_too_large_ = true;
-      head_.clear();
-      head_.shrink_to_fit();
+      head_block_.clear();
+      head_block_.shrink_to_fit();
     }
     return {};
   }
-  first_body_ = head_.substr(end + kHeaderEnd.size());
-  head_.resize(end + 2);  // the header lines, each with its CR LF
-  TakeHeaderBlock();
+  first_body_ = head_block_.substr(end + kHeaderEnd.size());
+  head_block_.resize(end + 2);  // the header lines, each with its CR LF
+  header_done_ = true;
+  head_ = ParseAnswerHead(head_block_);
   ScanBody(first_body_);
   return first_body_;
-}
-
-void AnswerScanner::TakeHeaderBlock() {
-  header_done_ = true;
-  content_length_ = FindContentLength(head_);
 }
 
 void AnswerScanner::ScanBody(std::string_view body) {
@@ -60,6 +65,47 @@ void AnswerScanner::ScanBody(std::string_view body) {
   }
 }
 
+std::optional<DownloadVerdict> AnswerScanner::Settled() const {
+  if (head_too_large_) return DownloadVerdict::kNotAnAnswer;
+  if (!header_done_) return std::nullopt;
+  if (!head_.status) return DownloadVerdict::kNotAnAnswer;
+  if (*head_.status < 200 || *head_.status > 299) return DownloadVerdict::kErrorStatus;
+  if (not_found_) return DownloadVerdict::kNotFound;
+  const auto& announced = head_.content_length;
+  if (body_size_ > kMaxDownloadBody || (announced && *announced > kMaxDownloadBody))
+    return DownloadVerdict::kTooLarge;
+  if (announced && body_size_ > *announced) return DownloadVerdict::kWrongLength;
+  return std::nullopt;
+}
+
+DownloadVerdict JudgeDownload(const AnswerScanner& scan, bool closed) {
+  if (scan.Empty()) return DownloadVerdict::kNoAnswer;
+  if (auto settled = scan.Settled()) return *settled;
+  if (!scan.HeaderComplete()) return DownloadVerdict::kNotAnAnswer;
+  if (!closed) return DownloadVerdict::kCut;
+  auto announced = scan.ContentLength();
+  if (announced && scan.BodySize() != *announced) return DownloadVerdict::kWrongLength;
+  return DownloadVerdict::kStored;
+}
+
+AnswerHead ParseAnswerHead(std::string_view block) {
+  return AnswerHead{StatusCode(block.substr(0, block.find("\r\n"))), FindContentLength(block)};
+}
+
+std::optional<int> StatusCode(std::string_view line) {
+  constexpr std::string_view kProtocol = "HTTP/";
+  if (line.size() < kProtocol.size() || !EqualsNoCase(line.substr(0, kProtocol.size()), kProtocol))
+    return std::nullopt;
+  size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  std::string_view rest = line.substr(blank);
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  if (rest.size() < 3 || !IsDigit(rest[0]) || !IsDigit(rest[1]) || !IsDigit(rest[2]))
+    return std::nullopt;
+  if (rest.size() > 3 && IsDigit(rest[3])) return std::nullopt;
+  return (rest[0] - '0') * 100 + (rest[1] - '0') * 10 + (rest[2] - '0');
+}
+
 std::optional<uint64_t> FindContentLength(std::string_view block) {
   constexpr std::string_view kName = "content-length:";
   size_t pos = 0;
@@ -74,23 +120,13 @@ std::optional<uint64_t> FindContentLength(std::string_view block) {
       value.remove_prefix(1);
     uint64_t n = 0;
     size_t digits = 0;
-    for (; digits < value.size() && value[digits] >= '0' && value[digits] <= '9'; ++digits) {
+    for (; digits < value.size() && IsDigit(value[digits]); ++digits) {
       if (n > (UINT64_MAX - 9) / 10) return UINT64_MAX;  // beyond any limit
       n = n * 10 + static_cast<uint64_t>(value[digits] - '0');
     }
     if (digits > 0) return n;
   }
   return std::nullopt;
-}
-
-DownloadVerdict JudgeDownload(const AnswerScanner& scan, bool complete) {
-  if (scan.Empty()) return complete ? DownloadVerdict::kStored : DownloadVerdict::kFailed;
-  if (!scan.HeaderComplete()) return DownloadVerdict::kFailed;
-  if (scan.NotFound()) return DownloadVerdict::kNotFound;
-  if (!complete || scan.BodySize() > kMaxDownloadBody) return DownloadVerdict::kFailed;
-  auto announced = scan.ContentLength();
-  if (announced && scan.BodySize() < *announced) return DownloadVerdict::kFailed;
-  return DownloadVerdict::kStored;
 }
 
 std::string_view BodyOf(std::string_view answer) {

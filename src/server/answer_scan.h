@@ -1,7 +1,15 @@
 #pragma once
 // Reading a server's answer as it arrives, without holding it whole: the header block up to
 // the first CR LF CR LF is kept (and bounded), the body is handed on block by block, and
-// the facts a download is judged by are collected on the way.
+// the facts a download is judged by are collected on the way. The verdict on a download,
+// whether the body that arrived is the file the server meant to send, is made here and
+// nowhere else; every routine that stores a downloaded file asks it.
+//
+// Use: feed every received block to an AnswerScanner and store the body bytes it returns
+// in a temporary file; stop receiving once Settled() has a verdict; when the receive has
+// ended, JudgeDownload() says whether the temporary file may replace the real one. An
+// answer asked for without a protocol version comes without a header block: scan it with
+// AnswerScanner::BareBody(head), giving the head that an earlier answer announced.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,50 +24,79 @@ inline constexpr size_t kMaxRawAnswer = 16 * 1024 * 1024;  // a raw answer kept 
 
 inline constexpr std::string_view kNotFoundText = "404 Not Found";
 
+// What a header block announces.
+struct AnswerHead {
+  std::optional<int> status;  // the code of a status line "HTTP/x.y NNN ..." on the first line
+  std::optional<uint64_t> content_length;  // a readable "Content-Length:" line
+};
+
+// The header block: the status line and the header lines, each ending with CR LF (the empty
+// line that closes the block may be there or not).
+AnswerHead ParseAnswerHead(std::string_view header_block);
+// The value of the first "Content-Length:" header line (name in any case) in a header block.
+std::optional<uint64_t> FindContentLength(std::string_view header_block);
+// The code of a status line "HTTP/x.y NNN [reason]" ("HTTP" in any case), or nothing.
+std::optional<int> StatusCode(std::string_view status_line);
+
+// What a download amounts to once the receive has ended. Only kStored keeps the body; every
+// other verdict is a failed download: nothing is stored, an older file stays, and the
+// download log request carries the error word.
+enum class DownloadVerdict {
+  kStored,       // a 2xx answer, ended by the server's close, with the body it announced
+  kNotFound,     // a 2xx answer whose body holds "404 Not Found": the file is missing
+  kNoAnswer,     // not a byte arrived: the server closed or reset the connection at once
+  kNotAnAnswer,  // no header block, a header block past its bound, or no status line
+  kErrorStatus,  // a status other than 2xx (404, 500, a redirect, ...)
+  kCut,          // the receive ended other than by the server's close: a reset, a time-out
+  kWrongLength,  // a body shorter or longer than its Content-Length
+  kTooLarge,     // a body, or the one announced, past kMaxDownloadBody
+};
+
+inline bool IsStored(DownloadVerdict v) { return v == DownloadVerdict::kStored; }
+
 class AnswerScanner {
  public:
+  // A whole answer: status line, headers, the empty line, then the body.
+  AnswerScanner() = default;
+  // An answer without a header block (a request without a protocol version gets the bare
+  // file): every byte is body, judged against what `head` announced elsewhere.
+  static AnswerScanner BareBody(const AnswerHead& head);
+
   // Takes the next received bytes and returns those of them that belong to the body (valid
   // until the next call).
   std::string_view Feed(std::string_view bytes);
+
+  // The verdict, once it is a failure that no later byte and no way of ending can change
+  // (an error status, "404 Not Found", too much body): the receive may stop there.
+  std::optional<DownloadVerdict> Settled() const;
 
   bool Empty() const { return received_ == 0; }
   bool HeaderComplete() const { return header_done_; }
   // The header block grew past kMaxHeaderBlock without ending: no header block at all.
   bool HeaderTooLarge() const { return head_too_large_; }
-  // The Content-Length the header block announced, when it has a readable one.
-  std::optional<uint64_t> ContentLength() const { return content_length_; }
+  const AnswerHead& Head() const { return head_; }
+  std::optional<uint64_t> ContentLength() const { return head_.content_length; }
   // The body holds "404 Not Found" somewhere (also across block boundaries).
   bool NotFound() const { return not_found_; }
   uint64_t BodySize() const { return body_size_; }
 
  private:
-  void TakeHeaderBlock();
   void ScanBody(std::string_view body);
 
   uint64_t received_ = 0;
   bool header_done_ = false;
   bool head_too_large_ = false;
-  std::string head_;
+  std::string head_block_;
   std::string first_body_;  // body bytes that arrived with the end of the header block
-  std::optional<uint64_t> content_length_;
+  AnswerHead head_;
   bool not_found_ = false;
   std::string tail_;  // the last body bytes, for a text cut between two blocks
   uint64_t body_size_ = 0;
 };
 
-// The value of a "Content-Length:" header line (name in any case) in a header block.
-std::optional<uint64_t> FindContentLength(std::string_view header_block);
-
-// What a download amounts to once the receive has ended.
-enum class DownloadVerdict {
-  kStored,    // the body is the file
-  kNotFound,  // the body holds "404 Not Found"
-  kFailed,    // cut short, too large, timed out, or not an answer at all
-};
-
-// `complete`: the receive ended because the server closed the connection (or a receive
-// failed, which counts the same), not by a time-out or a limit.
-DownloadVerdict JudgeDownload(const AnswerScanner& scan, bool complete);
+// `closed`: the receive ended because the server closed the connection in the normal way.
+// A reset, a failed receive, a time-out or a receive stopped early do not count as closed.
+DownloadVerdict JudgeDownload(const AnswerScanner& scan, bool closed);
 
 // The body of a whole answer: everything after the first CR LF CR LF, or "" without one.
 std::string_view BodyOf(std::string_view answer);

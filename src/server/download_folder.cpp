@@ -23,4 +23,15 @@ std::vector<std::string> DownloadFolderLevels(std::string_view download_path) {
   return levels;
 }
 
+bool StaysInDownloadFolder(std::string_view download_path) {
+  if (download_path.empty() || download_path.front() != '/') return false;
+  size_t start = 0;
+  for (size_t i = 0; i <= download_path.size(); ++i) {
+    if (i < download_path.size() && download_path[i] != '/' && download_path[i] != '\\') continue;
+    if (download_path.substr(start, i - start) == "..") return false;
+    start = i + 1;
+  }
+  return true;
+}
+
 }  // namespace voq

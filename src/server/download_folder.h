@@ -14,5 +14,9 @@ std::string DownloadFile(std::string_view download_path);
 // The folders made before the file is written, one per "/" of the path, outermost first:
 // /update/a/b.zip -> voqupd\, voqupd\update\, voqupd\update\a\ (each with its trailing "\").
 std::vector<std::string> DownloadFolderLevels(std::string_view download_path);
+// True when the path's file lies inside the download folder: the path begins with "/" and
+// none of its parts between "/" or "\" is "..". The update path is built from settings and
+// file names, so a client name like "..\.." must not carry a download out of "voqupd\".
+bool StaysInDownloadFolder(std::string_view download_path);
 
 }  // namespace voq

@@ -16,9 +16,12 @@ std::string CGIBIN(std::string_view cPath);
 // The connectivity probe: a TCP connection to the default update-server host, port 80.
 bool ISINTERNET();
 // Fetches a server path (beginning with "/") from the "Server" of "Update.ini" into the
-// download folder; true when the body was stored there, false when the server could not be
-// reached (after the information box), the file is missing ("404 Not Found" in the body) or
-// the transfer was cut short. An older file stays in place unless a whole new one arrived.
+// download folder; true when the body was stored there. False when the server could not be
+// reached (after the information box), or when the answer is not the whole file: the file
+// is missing ("404 Not Found" in the body), the status is not 2xx, nothing or no answer came,
+// the transfer was cut or reset, or the body differs from its Content-Length (the rules are
+// those of JudgeDownload, server/answer_scan.h). A path with a ".." part is not fetched and
+// fails the same way. A failed download stores nothing and leaves an older file in place.
 bool DOWNLOAD1(std::string_view cPath);
 
 }  // namespace voq

@@ -26,27 +26,19 @@ std::string ServerEntry() {
   return ReadProfileEntry(kSettingsFileName, kSettingsSection, "Server");
 }
 
-struct Transfer {
+// Receives the answer of a download, streaming the body into `file` until a verdict is
+// settled or the receive ends, and judges it.
+DownloadVerdict ReceiveDownload(TcpClient& client, StagedFile& file) {
   AnswerScanner scan;
-  bool complete = false;  // ended by the server's close (or a failed receive)
-};
-
-// Receives the answer of a download, streaming the body into `file` until it is judged.
-Transfer ReceiveDownload(TcpClient& client, StagedFile& file) {
-  Transfer t;
   ReceiveEnd end = client.ReceiveAll(
       [&](std::string_view block) {
-        std::string_view body = t.scan.Feed(block);
-        if (t.scan.NotFound() || t.scan.HeaderTooLarge()) return false;
-        auto announced = t.scan.ContentLength();
-        if (t.scan.BodySize() > kMaxDownloadBody || (announced && *announced > kMaxDownloadBody))
-          return false;
+        std::string_view body = scan.Feed(block);
+        if (scan.Settled()) return false;
         file.Write(body);
         return true;
       },
       kDownloadBlock);
-  t.complete = end == ReceiveEnd::kClosed || end == ReceiveEnd::kFailed;
-  return t;
+  return JudgeDownload(scan, end == ReceiveEnd::kClosed);
 }
 
 void ShowServerUnreachable(std::string_view host) {
@@ -83,21 +75,23 @@ bool ISINTERNET() {
 
 bool DOWNLOAD1(std::string_view cPath) {
   const std::string host = ServerEntry();
+  const std::string path = DownloadPath(cPath);
+  // A path that would leave the download folder is not fetched at all: it fails as a file
+  // that is missing does.
+  const bool inside = StaysInDownloadFolder(path);
   TcpClient client;
-  if (!client.Connect(host, kHttpPort)) {
+  if (inside && !client.Connect(host, kHttpPort)) {
     ShowServerUnreachable(host);
     client.Close();
     gui::DoEvents();
     return false;
   }
-  const std::string path = DownloadPath(cPath);
   StagedFile file(DownloadFile(path), DownloadFolderLevels(path));
-  DownloadVerdict verdict = DownloadVerdict::kFailed;  // a request that cannot be sent
-  if (client.Send(WebRequest(UpperAscii(path), host))) {
-    Transfer t = ReceiveDownload(client, file);
-    verdict = JudgeDownload(t.scan, t.complete);
-  }
-  const bool stored = verdict == DownloadVerdict::kStored;
+  // A refused path, or a request that cannot be sent, has no answer.
+  DownloadVerdict verdict = DownloadVerdict::kNoAnswer;
+  if (inside && client.Send(WebRequest(UpperAscii(path), host)))
+    verdict = ReceiveDownload(client, file);
+  const bool stored = IsStored(verdict);
   // A file that cannot be put in place goes unnoticed, as a failed write always has.
   if (stored) {
     file.Commit();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "zip/entry_name.h"
 #include "zip/zip_records.h"
@@ -167,6 +169,38 @@ std::optional<ZipEntry> ReadCentralEntry(Cursor& c) {
   return e;
 }
 
+// Where the entry's data begins: after its local header, whose name and extra field may
+// differ in length from the central directory's.
+std::optional<uint64_t> DataOffset(const ByteSource& archive, const ZipEntry& e) {
+  auto header = ReadBytes(archive, e.local_header_offset, kLocalSize);
+  if (!header) return std::nullopt;
+  Cursor c(*header);
+  if (c.U32() != kLocalSignature) return std::nullopt;
+  c.Skip(22);
+  uint64_t start = e.local_header_offset + kLocalSize + c.U16();
+  start += c.U16();
+  if (start > archive.Size() || e.compressed_size > archive.Size() - start) return std::nullopt;
+  return start;
+}
+
+// True when two entries read the same bytes of the archive: from a local header to the end
+// of its data, no entry may reach into another's. Archive writers never do this; it is how
+// a small package holds many names over one stream and unpacks to far more than it sent.
+// An entry whose local header cannot be read yields no bytes and takes no room.
+bool EntriesOverlap(const ByteSource& archive, const std::vector<ZipEntry>& entries) {
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;  // [local header, end of data)
+  ranges.reserve(entries.size());
+  for (const ZipEntry& e : entries) {
+    if (auto start = DataOffset(archive, e))
+      ranges.emplace_back(e.local_header_offset, *start + e.compressed_size);
+  }
+  std::sort(ranges.begin(), ranges.end());
+  for (size_t i = 1; i < ranges.size(); ++i) {
+    if (ranges[i].first < ranges[i - 1].second) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ZipEntry::IsFolder() const {
@@ -202,6 +236,7 @@ std::optional<std::vector<ZipEntry>> ReadZipDirectory(const ByteSource& archive)
   }
   // A count that does not match the directory's records is a damaged archive.
   if (entries.size() != place->entries || c.Left() != 0) return std::nullopt;
+  if (EntriesOverlap(archive, entries)) return std::nullopt;
   return entries;
 }
 
@@ -214,20 +249,6 @@ std::vector<std::string> ZipEntryNames(const ByteSource& archive) {
 }
 
 namespace {
-
-// Where the entry's data begins: after its local header, whose name and extra field may
-// differ in length from the central directory's.
-std::optional<uint64_t> DataOffset(const ByteSource& archive, const ZipEntry& e) {
-  auto header = ReadBytes(archive, e.local_header_offset, kLocalSize);
-  if (!header) return std::nullopt;
-  Cursor c(*header);
-  if (c.U32() != kLocalSignature) return std::nullopt;
-  c.Skip(22);
-  uint64_t start = e.local_header_offset + kLocalSize + c.U16();
-  start += c.U16();
-  if (start > archive.Size() || e.compressed_size > archive.Size() - start) return std::nullopt;
-  return start;
-}
 
 // Counts and checks what goes to the sink: never more than the entry says it holds.
 class CheckedOutput {

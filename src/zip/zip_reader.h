@@ -31,7 +31,9 @@ struct ZipEntry {
 // may also be written, and neither a folder nor a symbolic link.
 bool IsPlainZipFile(const ZipEntry& entry);
 
-// The entries in archive order; nothing when the bytes are not a readable ZIP archive.
+// The entries in archive order; nothing when the bytes are not a readable ZIP archive,
+// which includes an archive whose entries share bytes (one entry's local header or data
+// lying inside another's): such an archive is neither listed nor extracted.
 std::optional<std::vector<ZipEntry>> ReadZipDirectory(const ByteSource& archive);
 // The entry names in archive order; empty when the archive is not readable.
 std::vector<std::string> ZipEntryNames(const ByteSource& archive);

@@ -32,9 +32,9 @@ class Listener {
   ~Listener() { ::closesocket(s_); }
   uint16_t Port() const { return port_; }
   // Accepts one connection (waiting at most 10 s), reads `expect` bytes, answers `answer`
-  // and closes.
-  std::thread ServeOnce(size_t expect, std::string answer) {
-    return std::thread([this, expect, answer] {
+  // and closes (with `reset`, abortively: the client gets RST instead of FIN).
+  std::thread ServeOnce(size_t expect, std::string answer, bool reset = false) {
+    return std::thread([this, expect, answer, reset] {
       fd_set ready;
       FD_ZERO(&ready);
       FD_SET(s_, &ready);
@@ -50,6 +50,11 @@ class Listener {
       }
       received_ = got;
       ::send(c, answer.data(), static_cast<int>(answer.size()), 0);
+      if (reset) {
+        linger abortive{1, 0};
+        ::setsockopt(c, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abortive),
+                     sizeof abortive);
+      }
       ::closesocket(c);
     });
   }
@@ -78,6 +83,27 @@ TEST(TcpClient, DottedAddressAndResolvedName) {
     server.join();
     EXPECT_EQ(l.Received(), "hello");
     EXPECT_EQ(got, "answer");
+  }
+}
+
+// A reset is a failed receive, never the server's close: whether it arrives while the
+// receive waits or before the receive begins (Wine then reads an end of stream).
+TEST(TcpClient, AResetIsNotAClose) {
+  Listener l;
+  for (int before_ms : {0, 500}) {
+    for (const char* answer : {"", "part of an answer"}) {
+      std::thread server = l.ServeOnce(1, answer, true);
+      TcpClient c;
+      EXPECT_TRUE(c.Connect("127.0.0.1", l.Port()));
+      EXPECT_TRUE(c.Send("x"));
+      if (before_ms) {
+        server.join();
+        ::Sleep(before_ms);
+      }
+      EXPECT_EQ(c.ReceiveAll([](std::string_view) { return true; }), ReceiveEnd::kFailed)
+          << before_ms << " ms, " << answer;
+      if (server.joinable()) server.join();
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,27 +48,129 @@ TEST(AnswerScan, NotFoundTextFoundAcrossBlocks) {
   EXPECT_FALSE(s.scan.NotFound());
 }
 
+// Every way an answer can end, with the rule that decides it. `closed`: the server closed
+// the connection normally (false for a reset, a failed receive or a time-out).
 TEST(AnswerScan, Verdicts) {
+  using V = DownloadVerdict;
+  const std::string body500k(500000, 'b');
   struct Case {
+    const char* what;
     std::string answer;
-    bool complete;
-    DownloadVerdict verdict;
+    bool closed;
+    V verdict;
   } cases[] = {
-      {"", true, DownloadVerdict::kStored},  // the server closed at once: an empty file
-      {"", false, DownloadVerdict::kFailed},
-      {kHead + "0123456789", true, DownloadVerdict::kStored},
-      {kHead + "0123456789extra", true, DownloadVerdict::kStored},
-      {kHead + "01234", true, DownloadVerdict::kFailed},        // cut short of its Content-Length
-      {kHead + "0123456789", false, DownloadVerdict::kFailed},  // timed out
-      {"HTTP/1.0 200 OK\r\n\r\n", true, DownloadVerdict::kStored},
-      {"HTTP/1.0 500 Oops\r\n\r\nerror page", true, DownloadVerdict::kStored},
-      {"no header block at all", true, DownloadVerdict::kFailed},
-      {"\r\n\r\n", true, DownloadVerdict::kStored},
+      {"whole, as announced", kHead + "0123456789", true, V::kStored},
+      {"no Content-Length, closed", "HTTP/1.0 200 OK\r\n\r\n" + body500k, true, V::kStored},
+      {"header block, no body", "HTTP/1.0 200 OK\r\nServer: x\r\n\r\n", true, V::kStored},
+      {"Content-Length 0", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", true, V::kStored},
+      {"204 is 2xx", "HTTP/1.1 204 No Content\r\n\r\n", true, V::kStored},
+      {"no Content-Length, reset", "HTTP/1.0 200 OK\r\n\r\n" + body500k, false, V::kCut},
+      {"whole, then reset", kHead + "0123456789", false, V::kCut},
+      {"closed at once", "", true, V::kNoAnswer},
+      {"reset at once", "", false, V::kNoAnswer},
+      {"404 status, no body", "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n", true,
+       V::kErrorStatus},
+      {"500 with a page", "HTTP/1.0 500 Internal Server Error\r\n\r\nerror page", true,
+       V::kErrorStatus},
+      {"302 redirect", "HTTP/1.0 302 Found\r\nLocation: http://x/y.zip\r\n\r\n", true,
+       V::kErrorStatus},
+      {"1xx is not 2xx", "HTTP/1.1 100 Continue\r\n\r\n", true, V::kErrorStatus},
+      {"404 status, reset", "HTTP/1.0 404 Not Found\r\n\r\n", false, V::kErrorStatus},
+      {"body longer than announced",
+       "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(5000, 'x'), true,
+       V::kWrongLength},
+      {"one byte too many", kHead + "0123456789extra", true, V::kWrongLength},
+      {"cut short of its length", kHead + "01234", true, V::kWrongLength},
+      {"cut short, then reset", kHead + "01234", false, V::kCut},
+      {"the 404 text in a 2xx body", "HTTP/1.0 200 OK\r\n\r\n<h1>404 Not Found</h1>", true,
+       V::kNotFound},
+      {"the 404 text, then reset", "HTTP/1.0 200 OK\r\n\r\n404 Not Found", false, V::kNotFound},
+      {"no header block at all", "no header block at all", true, V::kNotAnAnswer},
+      {"the header block cut", "HTTP/1.0 200 OK\r\nContent-Le", false, V::kNotAnAnswer},
+      {"empty header block", "\r\n\r\n", true, V::kNotAnAnswer},
+      {"no status line", "Content-Length: 2\r\n\r\nab", true, V::kNotAnAnswer},
+      {"announced past the limit", "HTTP/1.0 200 OK\r\nContent-Length: 3000000000\r\n\r\nab", true,
+       V::kTooLarge},
   };
   for (const auto& c : cases) {
-    Scanned s = Scan(c.answer, 4);
-    EXPECT_EQ(JudgeDownload(s.scan, c.complete), c.verdict) << c.answer;
+    for (size_t block : {size_t{4}, size_t{4096}}) {
+      Scanned s = Scan(c.answer, block);
+      EXPECT_EQ(JudgeDownload(s.scan, c.closed), c.verdict) << c.what << ", blocks of " << block;
+      EXPECT_EQ(IsStored(c.verdict), c.verdict == V::kStored);
+    }
   }
+}
+
+// A failure that shows before the end lets the receive stop: once settled, the verdict is
+// the final one however the connection then ends.
+TEST(AnswerScan, SettledFailuresStopTheReceiveEarly) {
+  struct Case {
+    std::string answer;
+    std::optional<DownloadVerdict> settled;
+  } cases[] = {
+      {"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n", std::nullopt},  // the block goes on
+      {kHead + "0123456789", std::nullopt},                         // a close may follow
+      {kHead + "0123456789x", DownloadVerdict::kWrongLength},
+      {"HTTP/1.0 500 Oops\r\n\r\n", DownloadVerdict::kErrorStatus},
+      {"HTTP/1.0 200 OK\r\n\r\nxx 404 Not Found", DownloadVerdict::kNotFound},
+      {"garbage\r\n\r\n", DownloadVerdict::kNotAnAnswer},
+  };
+  for (const auto& c : cases) {
+    Scanned s = Scan(c.answer, 3);
+    EXPECT_EQ(s.scan.Settled(), c.settled) << c.answer;
+    if (!c.settled) continue;
+    EXPECT_EQ(JudgeDownload(s.scan, true), *c.settled) << c.answer;
+    EXPECT_EQ(JudgeDownload(s.scan, false), *c.settled) << c.answer;
+  }
+}
+
+// An answer asked for without a protocol version is the bare file; the size and status an
+// earlier answer announced decide it.
+TEST(AnswerScan, BareBodiesAreJudgedByTheHeadGivenForThem) {
+  const AnswerHead ok_five{200, 5};
+  struct Case {
+    AnswerHead head;
+    std::string answer;
+    bool closed;
+    DownloadVerdict verdict;
+  } cases[] = {
+      {ok_five, "HTTP/", true, DownloadVerdict::kStored},  // no header block is looked for
+      {ok_five, "hello", false, DownloadVerdict::kCut},
+      {ok_five, "hell", true, DownloadVerdict::kWrongLength},
+      {ok_five, "hello!", true, DownloadVerdict::kWrongLength},
+      {ok_five, "", true, DownloadVerdict::kNoAnswer},
+      {{200, 13}, "404 Not Found", true, DownloadVerdict::kNotFound},
+      {{200, std::nullopt}, "any length", true, DownloadVerdict::kStored},
+      {{404, 5}, "hello", true, DownloadVerdict::kErrorStatus},
+      {{std::nullopt, 5}, "hello", true, DownloadVerdict::kNotAnAnswer},
+  };
+  for (const auto& c : cases) {
+    AnswerScanner scan = AnswerScanner::BareBody(c.head);
+    std::string body;
+    for (char ch : c.answer) body += scan.Feed(std::string_view(&ch, 1));
+    EXPECT_EQ(body, c.answer);
+    EXPECT_EQ(JudgeDownload(scan, c.closed), c.verdict) << c.answer;
+  }
+}
+
+TEST(AnswerScan, StatusLineForms) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"HTTP/1.0 200 OK", 200},
+      {"HTTP/1.1 404 Not Found", 404},
+      {"http/1.0 206", 206},
+      {"HTTP/1.0  302  Moved", 302},
+      {"HTTP/1.0 2000 OK", std::nullopt},
+      {"HTTP/1.0 20 OK", std::nullopt},
+      {"HTTP/1.0 OK", std::nullopt},
+      {"HTTP/1.0", std::nullopt},
+      {"ICY 200 OK", std::nullopt},
+      {" HTTP/1.0 200 OK", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [line, code] : cases) EXPECT_EQ(StatusCode(line), code) << line;
+  AnswerHead head = ParseAnswerHead("HTTP/1.0 503 Busy\r\nContent-Length: 7\r\n");
+  EXPECT_EQ(head.status, 503);
+  EXPECT_EQ(head.content_length, 7u);
 }
 
 TEST(AnswerScan, ContentLengthForms) {
@@ -85,7 +188,7 @@ TEST(AnswerScan, HugeHeaderBlockIsNoAnswer) {
   for (int i = 0; i < 40; ++i) EXPECT_TRUE(scan.Feed(junk).empty());
   EXPECT_TRUE(scan.HeaderTooLarge());
   EXPECT_TRUE(scan.Feed("\r\n\r\nbody").empty());
-  EXPECT_EQ(JudgeDownload(scan, true), DownloadVerdict::kFailed);
+  EXPECT_EQ(JudgeDownload(scan, true), DownloadVerdict::kNotAnAnswer);
 }
 
 // Random answers cut at random places: the streamed body is always the body of the whole

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,35 @@ std::string Exchange(const std::string& request, int quiet_ms = 3000) {
   }
   ::close(fd);
   return answer;
+}
+
+struct Ending {
+  std::string answer;
+  bool reset = false;  // the connection ended with RST, not with the server's close
+};
+
+// Sends a request and receives until the connection ends.
+Ending ExchangeToTheEnd(const std::string& request) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(80);
+  ::inet_pton(AF_INET, kAddress, &sa.sin_addr);
+  Ending end;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0 &&
+      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) > 0) {
+    char buf[65536];
+    for (;;) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 3000) <= 0) break;
+      ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n < 0) end.reset = errno == ECONNRESET;
+      if (n <= 0) break;
+      end.answer.append(buf, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  return end;
 }
 
 std::string Get(const std::string& target) {
@@ -153,6 +183,36 @@ TEST_F(RefServerTest, MisbehavesOnRequest) {
   EXPECT_NE(BodyOf(Get("/__ctl/behave?mode=nonsense")).find("ERROR"), std::string::npos);
   Get("/__ctl/reset");
   EXPECT_EQ(Get("/UPDATE/KLIJENT/FILE.TXT"), whole);
+}
+
+TEST_F(RefServerTest, ResetsTheConnectionOnRequest) {
+  const std::string request = "GET /UPDATE/KLIJENT/FILE.TXT HTTP/1.0\r\n\r\n";
+  const std::string whole = Get("/UPDATE/KLIJENT/FILE.TXT");
+  // Read the request, reset without a byte.
+  Get("/__ctl/behave?mode=abort&match=file.txt");
+  Ending e = ExchangeToTheEnd(request);
+  EXPECT_TRUE(e.reset);
+  EXPECT_EQ(e.answer, "");
+  // The header and two body bytes, then a reset: what arrives is a part of the answer.
+  Get("/__ctl/behave?mode=reset&at=2");
+  e = ExchangeToTheEnd(request);
+  EXPECT_TRUE(e.reset);
+  EXPECT_TRUE(whole.substr(0, whole.size() - 3).starts_with(e.answer)) << e.answer;
+  // A served file as the whole answer, reset after all its bytes.
+  std::ofstream(root_ / "update" / "Klijent" / "RAW.TXT") << "HTTP/1.0 200 OK\r\n\r\nraw";
+  Get("/__ctl/behave?mode=reset&at=100&verbatim=1");
+  e = ExchangeToTheEnd("GET /UPDATE/KLIJENT/RAW.TXT HTTP/1.0\r\n\r\n");
+  EXPECT_TRUE(e.reset);
+  EXPECT_TRUE(std::string("HTTP/1.0 200 OK\r\n\r\nraw").starts_with(e.answer)) << e.answer;
+  // The other modes end with a close.
+  Get("/__ctl/behave?mode=truncate&at=2");
+  e = ExchangeToTheEnd(request);
+  EXPECT_FALSE(e.reset);
+  EXPECT_EQ(e.answer, whole.substr(0, whole.size() - 3));
+  Get("/__ctl/reset");
+  EXPECT_EQ(Get("/UPDATE/KLIJENT/RAW.TXT"),
+            "HTTP/1.0 200 OK\r\nServer: voq-refserver\r\nContent-Type: application/octet-stream"
+            "\r\nContent-Length: 22\r\n\r\nHTTP/1.0 200 OK\r\n\r\nraw");
 }
 
 TEST(RefServerAddress, OnlyLoopbackIsServed) {

@@ -61,5 +61,23 @@ TEST(DownloadFolder, OneLevelPerSlash) {
   EXPECT_TRUE(DownloadFolderLevels("x").empty());
 }
 
+TEST(DownloadFolder, PathsThatWouldLeaveItAreRefused) {
+  const std::pair<const char*, bool> cases[] = {
+      {"/update/Klijent/Centar/Opis/FINK/FINK.EXE.zip", true},
+      {"/update/a..b/..x/x...zip", true},  // dots inside a name are a name
+      {"/update/.../x.zip", true},
+      {"/update/./x.zip", true},
+      {"/update/../../x.zip", false},
+      {"/update/a/../x.zip", false},  // back inside, but not worth telling apart
+      {"/update/..\\..\\x.zip", false},
+      {"/update/Klijent\\..\\..\\..\\x.zip", false},
+      {"/..", false},
+      {"/update/..", false},
+      {"update/x.zip", false},  // "voqupdupdate\x.zip": beside the folder, not in it
+      {"", false},
+  };
+  for (const auto& [path, inside] : cases) EXPECT_EQ(StaysInDownloadFolder(path), inside) << path;
+}
+
 }  // namespace
 }  // namespace voq

@@ -57,12 +57,17 @@ TEST_F(PythonServer, DownloadsArriveWhole) {
 }
 #pragma GCC diagnostic pop
 
-TEST_F(PythonServer, ItsErrorPageIsStoredAsTheFile) {
-  // Python's 404 page does not say "404 Not Found", so it counts as a file: an error answer
-  // whose body lacks that text is stored, like any answer.
-  EXPECT_TRUE(DOWNLOAD1("/update/py/MISSING.EXE.html"));
-  std::string page = ReadFileBytes("voqupd\\update\\py\\MISSING.EXE.html").value_or("");
-  EXPECT_NE(page.find("404"), std::string::npos) << page;
+TEST_F(PythonServer, ItsErrorPageIsRefusedByItsStatus) {
+  // Python's 404 page does not say "404 Not Found" ("404 File not found"); its status line
+  // makes it a failed download all the same, and an older copy stays.
+  CreateFolder("voqupd");
+  CreateFolder("voqupd\\update");
+  CreateFolder("voqupd\\update\\py");
+  WriteFileBytes("voqupd\\update\\py\\MISSING.EXE.html", "older page");
+  EXPECT_FALSE(DOWNLOAD1("/update/py/MISSING.EXE.html"));
+  EXPECT_EQ(ReadFileBytes("voqupd\\update\\py\\MISSING.EXE.html").value_or(""), "older page");
+  EXPECT_FALSE(DOWNLOAD1("/update/py/MISSING.EXE.zip"));
+  EXPECT_FALSE(FileExists("voqupd\\update\\py\\MISSING.EXE.zip"));
 }
 
 TEST_F(PythonServer, RawRequestGetsStatusLineHeadersAndBody) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/tcp_client.h"
@@ -131,12 +132,61 @@ TEST_F(Transport, BodiesArriveWholeAtEverySize) {
 }
 #pragma GCC diagnostic pop
 
-TEST_F(Transport, EmptyAnswerStoresAnEmptyFile) {
-  WriteFileBytes("voqupd_old", "");
-  server_.Behave("close", "/UPDATE/");
-  EXPECT_TRUE(DOWNLOAD1("/update/empty/E.EXE.zip"));
-  EXPECT_EQ(Local("voqupd\\update\\empty\\E.EXE.zip"), "");
-  EXPECT_EQ(server_.Journal().back(), Raw("/cgi-bin/logiraj.cgi?/update/empty/E.EXE.zip&OK&OK"));
+// How the server ends its answer decides whether the file is stored. Each row puts an
+// older copy in place first: a failed download must leave it as it was and report
+// "&ERROR&"; only a whole 2xx answer closed by the server replaces it.
+TEST_F(Transport, EveryWayAnAnswerEndsAgainstTheServer) {
+  const std::string older = "older copy";
+  const std::string big = Pattern(500000);
+  const std::string long_body = Pattern(5000);
+  struct Case {
+    const char* what;
+    std::string served;  // the served file
+    const char* mode;
+    uint64_t at;
+    bool verbatim;  // the served file is the whole answer, header block and all
+    bool stored;
+    std::string local;  // the download folder's copy afterwards
+  } cases[] = {
+      {"200, no Content-Length, 500,000 bytes, then a reset", "HTTP/1.0 200 OK\r\n\r\n" + big,
+       "reset", 19 + big.size(), true, false, older},
+      {"the request read, a reset without a byte", "package", "abort", 0, false, false, older},
+      {"the request read, a close without a byte", "package", "close", 0, false, false, older},
+      {"a header block without Content-Length, no body", "HTTP/1.0 200 OK\r\nServer: x\r\n\r\n",
+       "normal", 0, true, true, ""},
+      {"404 with Content-Length 0", "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n", "normal",
+       0, true, false, older},
+      {"500 with its page", "HTTP/1.0 500 Internal Server Error\r\n\r\n<h1>Error</h1>", "normal", 0,
+       true, false, older},
+      {"302 with Location",
+       "HTTP/1.0 302 Found\r\nLocation: http://" + server_.Address() + "/update/x.zip\r\n\r\n",
+       "normal", 0, true, false, older},
+      {"Content-Length 100, 5,000 bytes of body",
+       "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n" + long_body, "normal", 0, true, false,
+       older},
+      {"the whole file, as announced", "package", "normal", 0, false, true, "package"},
+  };
+  CreateFolder("voqupd");
+  CreateFolder("voqupd\\update");
+  CreateFolder("voqupd\\update\\ends");
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "R" + std::to_string(++row) + ".EXE.zip";
+    const std::string local = "voqupd\\update\\ends\\" + name;
+    server_.Reset();
+    ASSERT_TRUE(server_.PutFile("update/ends/" + name, c.served));
+    ASSERT_TRUE(WriteFileBytes(local, older));
+    server_.Behave(c.mode, "GET%20/UPDATE/", c.at, c.verbatim);
+    EXPECT_EQ(DOWNLOAD1("/update/ends/" + name), c.stored);
+    EXPECT_EQ(Local(local), c.local);
+    EXPECT_FALSE(FileExists(local + ".voqtmp"));
+    const std::string word = c.stored ? "&OK&OK" : "&ERROR&_404_Not_Found";
+    EXPECT_EQ(server_.Journal(),
+              (std::vector<std::string>{Web("/UPDATE/ENDS/" + Upper(name)),
+                                        Raw("/cgi-bin/logiraj.cgi?/update/ends/" + name + word)}));
+  }
+  EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(Transport, NotFoundKeepsTheOlderFile) {
@@ -173,7 +223,8 @@ TEST_F(Transport, CutTransfersNeverReplaceAGoodFile) {
   struct Case {
     const char* mode;
     uint64_t at;
-  } cases[] = {{"truncate", 1000}, {"stall", 20000}, {"silent", 0}, {"truncate", 0}};
+  } cases[] = {{"truncate", 1000}, {"stall", 20000}, {"silent", 0},
+               {"truncate", 0},    {"reset", 20000}, {"reset", 0}};
   for (const auto& c : cases) {
     server_.Reset();
     WriteFileBytes(target, "good batch file");
@@ -187,6 +238,27 @@ TEST_F(Transport, CutTransfersNeverReplaceAGoodFile) {
   server_.Behave("normal");
   EXPECT_TRUE(DOWNLOAD1("/verzije/tolvarn/tolvarn.bat"));
   EXPECT_TRUE(Local(target) == body);
+}
+
+// A path with a ".." part (the update path is built from settings and file names) is not
+// fetched and fails like a missing file; nothing is written outside "voqupd\".
+TEST_F(Transport, PathsLeavingTheDownloadFolderFail) {
+  ASSERT_TRUE(server_.PutFile("update/a..b/x.zip", "inside"));
+  for (std::string path : {"/update/../../outside.zip", "/update/..\\..\\outside.zip",
+                           "/update/a/../../../outside.zip"}) {
+    SCOPED_TRACE(path);
+    server_.Reset();
+    EXPECT_FALSE(DOWNLOAD1(path));
+    EXPECT_EQ(
+        server_.Journal(),
+        (std::vector<std::string>{Raw("/cgi-bin/logiraj.cgi?" + path + "&ERROR&_404_Not_Found")}));
+  }
+  EXPECT_FALSE(FileExists("outside.zip"));
+  EXPECT_FALSE(FileExists("..\\outside.zip"));
+  EXPECT_FALSE(FolderExists("voqupd\\update"));
+  // Dots inside a name are a name.
+  EXPECT_TRUE(DOWNLOAD1("/update/a..b/x.zip"));
+  EXPECT_EQ(Local("voqupd\\update\\a..b\\x.zip"), "inside");
 }
 
 TEST_F(Transport, EndlessOrHugeBodiesFail) {

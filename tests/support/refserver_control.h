@@ -46,8 +46,11 @@ class RefServer {
     return body == std::string::npos ? "" : a.substr(body + 4);
   }
   void Reset() const { Control("reset"); }
-  void Behave(const std::string& mode, const std::string& match = "", uint64_t at = 0) const {
-    Control("behave?mode=" + mode + "&match=" + match + "&at=" + std::to_string(at));
+  // `match` goes into the query as it is: a blank in it is written %20.
+  void Behave(const std::string& mode, const std::string& match = "", uint64_t at = 0,
+              bool verbatim = false) const {
+    Control("behave?mode=" + mode + "&match=" + match + "&at=" + std::to_string(at) +
+            (verbatim ? "&verbatim=1" : ""));
   }
   // Every request received since the last reset, as raw bytes ("" for a connection that
   // was closed without a byte).

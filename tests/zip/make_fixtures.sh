@@ -54,3 +54,48 @@ with zipfile.ZipFile('../hostile.zip', 'w') as z:
     add(z, 'dup.txt', b'first')
     add(z, 'DUP.TXT', b'second')
 PY
+
+# Archives whose entries share bytes, written record by record: sixteen names over one
+# stream of 4 MiB of zeros (64 MiB unpacked from 5 KB), and a stored entry whose data is a
+# whole local record that a second entry names. Then a sound archive of many small entries.
+python3 - <<'PY'
+import struct, zipfile, zlib
+
+def deflate(data):
+    c = zlib.compressobj(6, zlib.DEFLATED, -15)
+    return c.compress(data) + c.flush()
+
+def local(name, data, method, packed):
+    return struct.pack('<IHHHHHIIIHH', 0x04034b50, 20, 0, method, 0x6000, 0x50a1,
+                       zlib.crc32(data), len(packed), len(data), len(name), 0) + name + packed
+
+def central(name, data, method, packed, offset):
+    return struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 20, 20, 0, method, 0x6000, 0x50a1,
+                       zlib.crc32(data), len(packed), len(data), len(name), 0, 0, 0, 0, 0,
+                       offset) + name
+
+def archive(path, records, entries):
+    directory = b''.join(central(*e) for e in entries)
+    end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, len(entries), len(entries),
+                      len(directory), len(records), 0)
+    open(path, 'wb').write(records + directory + end)
+
+zeros = bytes(4 << 20)
+packed = deflate(zeros)
+archive('../overlap.zip', local(b'n0.dat', zeros, 8, packed),
+        [(b'n%d.dat' % i, zeros, 8, packed, 0) for i in range(16)])
+inner = local(b'b.txt', b'bee', 0, b'bee')
+archive('../nested.zip', local(b'a.txt', inner, 0, inner),
+        [(b'a.txt', inner, 0, inner, 0), (b'b.txt', b'bee', 0, b'bee', 30 + len(b'a.txt'))])
+
+with zipfile.ZipFile('../many.zip', 'w') as z:
+    for i in range(1000):
+        kind = zipfile.ZIP_DEFLATED if i % 2 else zipfile.ZIP_STORED
+        z.writestr(zipfile.ZipInfo('f%04d.txt' % i, (2020, 5, 1, 12, 0, 0)),
+                   b'' if i % 3 == 0 else b'%d' % i, compress_type=kind)
+PY
+# Info-ZIP sees the same: the first two are refused as overlapped, the third is sound.
+for bad in overlap nested; do
+  if unzip -tq "../$bad.zip" >/dev/null 2>&1; then echo "unzip accepted $bad.zip" >&2; exit 1; fi
+done
+unzip -tq ../many.zip >/dev/null

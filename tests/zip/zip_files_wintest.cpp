@@ -1,7 +1,7 @@
 // The ZIP file side under Wine: archives made by Info-ZIP and Python (tests/zip/
 // make_fixtures.sh, run before this test) unpacked with the right bytes and times, hostile
-// names kept inside the folder, corrupt entries never replacing good files, and archives
-// made from files.
+// names kept inside the folder, corrupt entries never replacing good files, archives whose
+// entries share bytes refused, and archives made from files.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -176,6 +176,25 @@ TEST_F(ZipFiles, MissingOrUnreadableArchives) {
   // A readable archive into a folder that is not there: nothing is written, yet it is read.
   EXPECT_TRUE(ExtractZipToFolder(Fixture("python.zip"), temp_.File("nowhere")));
   EXPECT_FALSE(FolderExists(temp_.File("nowhere")));
+}
+
+TEST_F(ZipFiles, ArchivesWhoseEntriesShareBytesAreNotReadable) {
+  // Sixteen names over one stream, and an entry inside another's data (make_fixtures.sh).
+  for (std::string name : {"overlap.zip", "nested.zip"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(ListZipEntries(Fixture(name)).empty());
+    EXPECT_TRUE(ListZipEntryDetails(Fixture(name)).empty());
+    EXPECT_FALSE(ExtractZipToFolder(Fixture(name), out_));
+    EXPECT_TRUE(FilesIn(out_).empty());
+  }
+  // A thousand small entries side by side, a third of them empty.
+  auto names = ListZipEntries(Fixture("many.zip"));
+  ASSERT_EQ(names.size(), 1000u);
+  EXPECT_EQ(names[999], "f0999.txt");
+  ASSERT_TRUE(ExtractZipToFolder(Fixture("many.zip"), out_));
+  EXPECT_EQ(FilesIn(out_).size(), 1000u);
+  EXPECT_EQ(Bytes(Out("f0998.txt")), "998");
+  EXPECT_EQ(Bytes(Out("f0999.txt")), "");
 }
 
 TEST_F(ZipFiles, CreatesArchivesOfReadableFiles) {

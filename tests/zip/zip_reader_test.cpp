@@ -181,6 +181,82 @@ TEST(ZipReader, TruncatedAndFlippedArchivesNeverMisread) {
   }
 }
 
+// The local record (header, name, data) that BuildRaw writes first for `entry`.
+std::string LocalRecord(const RawEntry& entry) {
+  std::string one = BuildRaw({entry});
+  return one.substr(0, one.find("PK\x01\x02"));
+}
+
+// Entries that read the same bytes of the archive make it unreadable: many names over one
+// stream would unpack far more than the package holds.
+TEST(ZipReader, OverlappingEntriesMakeTheArchiveUnreadable) {
+  const std::string zeros(1 << 20, '\0');
+  // Sixteen names over the first entry's local header and stream: each later entry points
+  // back to offset 0 (its own record, which BuildRaw also writes, is never read).
+  std::vector<RawEntry> sixteen;
+  int64_t written = 0;
+  for (int i = 0; i < 16; ++i) {
+    sixteen.push_back({.name = "n" + std::to_string(i) + ".dat", .data = zeros});
+    sixteen.back().offset_shift = -written;
+    written += static_cast<int64_t>(LocalRecord(sixteen.back()).size());
+  }
+  const RawEntry first = sixteen[0];
+  const int64_t first_size = static_cast<int64_t>(LocalRecord(first).size());
+  // A stored entry whose data is itself a whole local record that a second entry names.
+  const RawEntry inner{.name = "b", .data = "bee", .method = 0};
+  const int64_t inner_size = static_cast<int64_t>(LocalRecord(inner).size());
+  const RawEntry outer{.name = "a", .data = LocalRecord(inner), .method = 0};
+  RawEntry nested = inner;
+  nested.offset_shift = -inner_size;
+  // The same, the nested entry written and listed first: it points forward into the data
+  // of the entry after it (30 header bytes and the name "a").
+  RawEntry nested_first = inner;
+  nested_first.offset_shift = inner_size + 30 + 1;
+  // A claimed compressed size one byte into the next local header.
+  const RawEntry reaching{.name = "a", .data = "stored", .method = 0, .packed = 7, .size = 7};
+
+  const std::pair<const char*, std::string> cases[] = {
+      {"sixteen names over one stream", BuildRaw(sixteen)},
+      {"two names, one local header",
+       BuildRaw({first, {.name = "b.dat", .data = zeros, .offset_shift = -first_size}})},
+      {"a local record inside another's data", BuildRaw({outer, nested})},
+      {"nested, listed first", BuildRaw({nested_first, outer})},
+      {"data reaching into the next header", BuildRaw({reaching, {.name = "b", .data = "x"}})},
+  };
+  for (const auto& [what, archive] : cases) {
+    SCOPED_TRACE(what);
+    SpanSource source(archive);
+    EXPECT_FALSE(ReadZipDirectory(source).has_value());
+    EXPECT_TRUE(ZipEntryNames(source).empty());
+  }
+}
+
+// Entries that only lie side by side are read as ever, however many and however small.
+TEST(ZipReader, ManySmallEntriesSideBySideAreSound) {
+  std::vector<RawEntry> entries;
+  for (int i = 0; i < 5000; ++i) {
+    std::string name = "f" + std::to_string(i);
+    entries.push_back(
+        {.name = name, .data = i % 3 == 0 ? "" : name, .method = uint16_t(i % 10 == 1 ? 8 : 0)});
+  }
+  std::string archive = BuildRaw(entries);
+  SpanSource source(archive);
+  auto read = ReadZipDirectory(source);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), entries.size());
+  for (size_t i = 0; i < entries.size(); i += 97) {
+    auto data = ReadZipEntry(source, (*read)[i]);
+    ASSERT_TRUE(data) << i;
+    EXPECT_EQ(data->bytes, entries[i].data);
+  }
+  // An entry whose local header is not where the directory says is not read, so it takes no
+  // room: the archive stays readable and the damage shows when that entry is extracted.
+  std::string shifted =
+      BuildRaw({{.name = "x", .data = "1", .offset_shift = 3}, {.name = "y", .data = "2"}});
+  SpanSource damaged(shifted);
+  EXPECT_EQ(ZipEntryNames(damaged), (std::vector<std::string>{"x", "y"}));
+}
+
 TEST(ZipReader, ADeflateBombStopsAtTheClaimedSize) {
   std::string huge(50 << 20, '\0');
   std::string archive = BuildRaw({{.name = "bomb", .data = huge, .size = 1000}});
