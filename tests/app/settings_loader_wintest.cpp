@@ -247,10 +247,6 @@ TEST_F(Settings, SaveStoresTheDialogsValues) {
       << list;
 }
 
-// GCC 12 warns of overlapping copies inside std::string's operator+ here: a known false
-// positive of that compiler (its bug 105329).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(Settings, SaveWithSixtyTwoRowsKeepsSixty) {
   ASSERT_TRUE(WriteFileBytes("Update.ini", FileLines({{"Broj", "1"}})));
   gui::Window& d = DefineDialog();
@@ -271,7 +267,6 @@ TEST_F(Settings, SaveWithSixtyTwoRowsKeepsSixty) {
   EXPECT_FALSE(ended_);
   EXPECT_EQ(again.GetTable("grid2").RowCount(), 60);
 }
-#pragma GCC diagnostic pop
 
 TEST_F(Settings, SaveWithAMissingValueShowsTheNoticeAndStoresNothing) {
   struct Case {

@@ -52,10 +52,6 @@ TEST_F(TableOnScreen, RowsAddedQuicklyAreReadBackAtOnceAndReachTheScreen) {
   EXPECT_EQ(TextOnScreen(0, 1), "Treći");
 }
 
-// GCC 12 warns of overlapping copies inside std::string's operator+ here: a known false
-// positive of that compiler (its bug 105329).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(TableOnScreen, SelectingAndDeletingRowsNotOnScreenYet) {
   for (int i = 1; i <= 10; ++i) table_->AddRow({"P" + std::to_string(i)});
   table_->Select(10);  // the list view gets the waiting rows first
@@ -79,19 +75,13 @@ TEST_F(TableOnScreen, SelectingAndDeletingRowsNotOnScreenYet) {
   EXPECT_EQ(OnScreen(), 0);
   EXPECT_EQ(table_->SelectedRow(), 0);
 }
-#pragma GCC diagnostic pop
 
-// GCC 12 warns of overlapping copies inside std::string's operator+ here: a known false
-// positive of that compiler (its bug 105329).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(TableOnScreen, ReleasingTheWindowWithRowsWaitingIsHarmless) {
   for (int i = 1; i <= 5; ++i) table_->AddRow({"P" + std::to_string(i)});
   GetWindow("Shown").Release();
   PumpFor(300);  // the pending hand-over must not touch the destroyed table
   EXPECT_FALSE(WindowExists("Shown"));
 }
-#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace voq::gui

@@ -41,10 +41,6 @@ class PythonServer : public ::testing::Test {
   test::RefServer server_;
 };
 
-// GCC 12 warns of overlapping copies inside std::string's operator+ here: a known false
-// positive of that compiler (its bug 105329).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(PythonServer, DownloadsArriveWhole) {
   for (size_t size : {size_t{0}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{3} << 20}) {
     std::string name = "F" + std::to_string(size) + ".EXE.ZIP";
@@ -55,7 +51,6 @@ TEST_F(PythonServer, DownloadsArriveWhole) {
   }
   EXPECT_TRUE(boxes_.Shown().empty());
 }
-#pragma GCC diagnostic pop
 
 TEST_F(PythonServer, ItsErrorPageIsRefusedByItsStatus) {
   // Python's 404 page does not say "404 Not Found" ("404 File not found"); its status line

@@ -116,10 +116,6 @@ TEST_F(Transport, HtmlPagesAreNotLogged) {
   }
 }
 
-// GCC 12 warns of overlapping copies inside std::string's operator+ here: a known false
-// positive of that compiler (its bug 105329).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(Transport, BodiesArriveWholeAtEverySize) {
   for (size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{8192},
                       size_t{5} << 20}) {
@@ -130,7 +126,6 @@ TEST_F(Transport, BodiesArriveWholeAtEverySize) {
     EXPECT_TRUE(Local("voqupd\\update\\sizes\\" + name) == bytes) << size;
   }
 }
-#pragma GCC diagnostic pop
 
 // How the server ends its answer decides whether the file is stored. Each row puts an
 // older copy in place first: a failed download must leave it as it was and report

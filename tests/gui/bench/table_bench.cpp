@@ -30,10 +30,6 @@ size_t WorkingSetKb() {
 
 }  // namespace
 
-// GCC 12 warns of overlapping copies inside std::string here: a known false positive of
-// that compiler (its bug 105329).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
 int wmain(int argc, wchar_t** argv) {
   using namespace voq::gui;
   int rows = argc > 1 ? _wtoi(argv[1]) : 2000;
@@ -67,4 +63,3 @@ int wmain(int argc, wchar_t** argv) {
   DestroyAllWindowsForTests();
   return 0;
 }
-#pragma GCC diagnostic pop

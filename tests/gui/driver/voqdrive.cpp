@@ -179,10 +179,6 @@ int Run(const std::string& command, std::map<std::string, std::string>& opt) {
 
 }  // namespace
 
-// GCC 12 warns of overlapping copies inside std::string here: a known false positive of
-// that compiler (its bug 105329).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return 2;
   std::string command = Narrow(argv[1]);
@@ -201,4 +197,3 @@ int wmain(int argc, wchar_t** argv) {
   }
   return Run(command, options);
 }
-#pragma GCC diagnostic pop
