@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # The main job: an automatic update run ("START") of voqupd.exe in a demo client folder,
-# under Wine and Xvfb, against the reference update server on loopback. Prints where the
-# screenshot of the main window, the log and the client folder are.
+# under Wine and Xvfb, against the reference update server on loopback. Then the same client
+# folder is opened once more without an argument, so that the main window can be seen at
+# rest, and closed. Prints the log, the server's journal and where the screenshot is.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${VOQ_BUILD:-$root/build}"
+stage() { echo "demo: $*"; }
+
+stage "installing what is missing (Debian packages, as root)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" >/dev/null
+stage "building both trees (the first build takes a few minutes)"
+mkdir -p "$out"
+"$root/scripts/build.sh" >"$out/demo-build.log" 2>&1 || {
+  cat "$out/demo-build.log"
+  exit 1
+}
+stage "starting Wine and a display"
 . "$root/scripts/wine-env.sh" "$out/win"
 
 demo="$out/demo"
@@ -14,51 +24,56 @@ rm -rf "$demo"
 mkdir -p "$demo/client" "$demo/shots"
 client="$demo/client"
 cp "$out/win/voqupd.exe" "$client/"
-if [ -x "$root/scripts/demo-fixture.sh" ]; then
-  "$root/scripts/demo-fixture.sh" "$out" "$demo"
-else
-  printf '[Main]\r\nBroj=1001\r\nStranka=Demo\r\nPoslovnica=Centar\r\n' >"$client/Update.ini"
-fi
+stage "laying out the demo client folder: $client"
+"$root/scripts/demo-fixture.sh" "$out" "$demo"
 
-server_pid=""
+stage "starting the reference update server on 127.0.0.77"
 server="$out/native/reference-server/voq-refserver"
-if [ -x "$server" ] && [ -d "$demo/server" ]; then
-  "$server" --address 127.0.0.77 --root "$demo/server" --journal "$demo/journal.txt" \
-    --ready-file "$demo/server.ready" >"$demo/server.log" 2>&1 &
-  server_pid=$!
-  for _ in $(seq 50); do [ -e "$demo/server.ready" ] && break; sleep 0.1; done
-fi
+"$server" --address 127.0.0.77 --root "$demo/server" --journal "$demo/journal.txt" \
+  --ready-file "$demo/server.ready" >"$demo/server.log" 2>&1 &
+server_pid=$!
+trap 'kill $server_pid 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -e "$demo/server.ready" ] && break; sleep 0.1; done
 
-(cd "$client" && "$root/scripts/wine-run.sh" voqupd.exe START) &
-run_pid=$!
-shot=""
-n=0
-while kill -0 "$run_pid" 2>/dev/null; do
-  # As often as the screen can be read: the automatic run shows its window only briefly.
-  n=$((n + 1))
-  import -window root "$demo/shots/run-$(printf %04d $n).png" 2>/dev/null || true
-done
-wait "$run_pid" && status=0 || status=$?
-[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+stage "running voqupd.exe START (the automatic run)"
+status=0
+(cd "$client" && "$root/scripts/wine-run.sh" voqupd.exe START) || status=$?
+cp "$client/update.log" "$demo/update-start.log" 2>/dev/null || true
 
-echo "voqupd.exe START ended with exit status $status"
-echo "client folder: $client"
-echo "log:           $client/update.log"
-# The screenshot that shows the window best painted: the brightest one (the window is light;
-# a shot taken while it paints still has black parts).
+# The automatic run paints its window only between its steps; the window at rest is shown
+# by a start without an argument, which stops after the scan and waits for the user.
+stage "opening the main window once more for a screenshot, then closing it"
+drive="$out/win/voqdrive.exe"
+title="VOQ update (v2.41)"
+(cd "$client" && "$root/scripts/wine-run.sh" voqupd.exe) &
+shown_pid=$!
 shot=""
-best=0
-for f in "$demo"/shots/run-*.png; do
-  [ -e "$f" ] || continue
-  mean=$(convert "$f" -crop 549x420+365+302 -format '%[fx:mean]' info: 2>/dev/null || echo 0)
-  if awk "BEGIN {exit !($mean > $best)}"; then best=$mean; shot="$f"; fi
-done
-if [ -n "$shot" ]; then
-  # The window is centred on the 1280x1024 screen: keep just the window.
-  convert "$shot" -crop 549x420+365+302 +repage "$demo/main-window.png" 2>/dev/null &&
+if "$root/scripts/wine-run.sh" "$drive" wait --title "$title" --timeout 30000 >/dev/null; then
+  # The scan is over when the label invites the user to check.
+  for _ in $(seq 100); do
+    "$root/scripts/wine-run.sh" "$drive" texts --title "$title" 2>/dev/null |
+      grep -q "kliknite na 'PROVJERI'" && break
+    sleep 0.2
+  done
+  sleep 1  # the list view paints its rows after the scan
+  # The window is centred on the 1280x1024 screen; Wine draws no frame without a window
+  # manager, so the shot is the client area.
+  if import -window root "$demo/shots/main-window-full.png" 2>/dev/null &&
+    convert "$demo/shots/main-window-full.png" -crop 549x420+365+302 +repage \
+      "$demo/main-window.png" 2>/dev/null; then
     shot="$demo/main-window.png"
+  fi
+  "$root/scripts/wine-run.sh" "$drive" close --title "$title" >/dev/null || true
 fi
-[ -n "$shot" ] && echo "screenshot:    $shot" || echo "screenshot:    none (the window closed before one could be taken)"
-[ -f "$demo/journal.txt" ] && echo "server journal: $demo/journal.txt"
-echo "--- update.log"
-cat "$client/update.log" 2>/dev/null | tr -d '\r' || true
+wait "$shown_pid" || true
+
+echo
+echo "voqupd.exe START ended with exit status $status"
+echo "client folder:  $client"
+echo "log:            $client/update.log"
+[ -n "$shot" ] && echo "screenshot:     $shot" || echo "screenshot:     none (the window did not show)"
+echo "server journal: $demo/journal.txt"
+echo "--- update.log of the automatic run"
+tr -d '\r' <"$demo/update-start.log" 2>/dev/null || true
+echo "--- requests the server received"
+cat "$demo/journal.txt" 2>/dev/null || true

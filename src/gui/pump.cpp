@@ -9,9 +9,25 @@
 namespace voq::gui {
 namespace detail {
 
+namespace {
+
+// A multi-line edit box that has seen the dialog-key handling closes its parent window on
+// Esc. In this program Esc means nothing to an edit box: a window that closes on Esc does so
+// through its own hot key, which never reaches the control.
+bool IsEscapeForEditBox(const MSG& msg) {
+  bool escape = (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == VK_ESCAPE;
+  escape = escape || (msg.message == WM_CHAR && msg.wParam == 0x1B);
+  if (!escape) return false;
+  Control* c = FindControl(msg.hwnd);
+  return c && c->Kind() == ControlKind::kEditBox;
+}
+
+}  // namespace
+
 // Enter in a text box follows the program's rule (its handler, then on as Tab); every other
 // key goes through the dialog-key handling of its top-level window, so Tab moves the focus.
 void ProcessMessage(MSG& msg) {
+  if (IsEscapeForEditBox(msg)) return;
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
     if (Control* c = FindControl(msg.hwnd); c && c->Kind() == ControlKind::kTextBox) {
       static_cast<TextBox*>(c)->RunEnter();

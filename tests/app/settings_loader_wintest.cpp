@@ -17,6 +17,8 @@
 #include "shell/globals.h"
 #include "shell/settings_file.h"
 #include "support/scripted_presenter.h"
+#include "support/settings_text.h"
+#include "support/stamps.h"
 #include "support/win_driver.h"
 #include "support/win_temp_folder.h"
 
@@ -25,17 +27,7 @@
 namespace voq {
 namespace {
 
-// The 125 lines of a settings file in the order the program writes them, with these values.
-std::string FileLines(std::map<std::string, std::string> values) {
-  std::string t = "[Main]\r\n";
-  auto line = [&](const std::string& key) { t += key + "=" + values[key] + "\r\n"; };
-  for (const char* key : {"Broj", "Stranka", "Poslovnica", "Server"}) line(key);
-  for (int n = 1; n <= 60; ++n) {
-    line("Opis" + std::to_string(n));
-    line("Dir" + std::to_string(n));
-  }
-  return t;
-}
+using test::SettingsFileLines;
 
 std::string Bytes(const char* name) { return ReadFileBytes(name).value_or("<missing>"); }
 
@@ -100,7 +92,8 @@ class Settings : public testing::Test {
 TEST_F(Settings, FirstStartWritesTheNewFileAndAsksForTheNumber) {
   boxes_.AnswerText("  1234  ");
   LoadSettingsAtStart();
-  EXPECT_EQ(Bytes("Update.ini"), FileLines({{"Broj", "1234"}, {"Server", "update.default"}}));
+  EXPECT_EQ(Bytes("Update.ini"),
+            SettingsFileLines({{"Broj", "1234"}, {"Server", "update.default"}}));
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.Shown()[0].kind, gui::BoxKind::kInput);
   EXPECT_EQ(boxes_.Shown()[0].text, "VOQ šifra klijenta:");
@@ -139,7 +132,7 @@ TEST_F(Settings, PromptCancelledEndsTheProgram) {
                    "Nije upisana šifra klijenta\t\r\n"
                    "\\d\\d\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d : Izlaz iz programa.\t\r\n")))
         << log;
-    EXPECT_EQ(Bytes("Update.ini"), FileLines({{"Server", "update.default"}}));
+    EXPECT_EQ(Bytes("Update.ini"), SettingsFileLines({{"Server", "update.default"}}));
     EXPECT_FALSE(FileExists("Verzije.txt"));  // nothing after the stop box runs
     EXPECT_EQ(Main("Txtbroj"), "");
   }
@@ -173,8 +166,8 @@ TEST_F(Settings, ExistingFileIsLoadedAsItIsAndShownWithoutBlanks) {
 // program folder whose name holds a blank. Both load, and the folder is scanned.
 TEST_F(Settings, FileWithByteOrderMarkAndAFolderWithABlankAreLoadedAndScanned) {
   CreateFolder("Racun CZ");
-  ASSERT_TRUE(WriteFileBytes("Racun CZ\\kasa.exe",
-                             "MZ" + std::string(100, '\x90') + "PRGVERZIJAKasa (v4.2)PRGVERZIJA"));
+  ASSERT_TRUE(
+      WriteFileBytes("Racun CZ\\kasa.exe", test::StampedExe(test::TextStamp("Kasa (v4.2)"))));
   const std::string file = "\xEF\xBB\xBF[Main]\r\nBroj=4321\r\nStranka=S\r\nOpis1=Kasa\r\nDir1= " +
                            dir_.File("Racun CZ") + " \r\n";
   ASSERT_TRUE(WriteFileBytes("Update.ini", file));
@@ -218,7 +211,7 @@ TEST_F(Settings, PromptWhileTheDialogOpensFillsOnlyTheMainWindow) {
 }
 
 TEST_F(Settings, SaveStoresTheDialogsValues) {
-  ASSERT_TRUE(WriteFileBytes("Update.ini", FileLines({{"Broj", "1"}, {"Opis5", "Old"}})));
+  ASSERT_TRUE(WriteFileBytes("Update.ini", SettingsFileLines({{"Broj", "1"}, {"Opis5", "Old"}})));
   gui::Window& d = DefineDialog();
   Type(d, "Txtbrkl", " 12 3 ");
   Type(d, "Txtstranka", "A B");
@@ -227,14 +220,14 @@ TEST_F(Settings, SaveStoresTheDialogsValues) {
   d.GetTable("grid2").AddRow({"Prvi opis", "  C:\\Program Files\\P "});
   d.GetTable("grid2").AddRow({"Drugi", "D:\\D"});
   d.GetButton("but1").Click();
-  EXPECT_EQ(Bytes("Update.ini"), FileLines({{"Broj", " 12 3 "},
-                                            {"Stranka", "AB"},
-                                            {"Poslovnica", "Poslovnica"},
-                                            {"Server", "s.example"},
-                                            {"Opis1", "Prviopis"},
-                                            {"Dir1", "C:\\Program Files\\P"},
-                                            {"Opis2", "Drugi"},
-                                            {"Dir2", "D:\\D"}}));
+  EXPECT_EQ(Bytes("Update.ini"), SettingsFileLines({{"Broj", " 12 3 "},
+                                                    {"Stranka", "AB"},
+                                                    {"Poslovnica", "Poslovnica"},
+                                                    {"Server", "s.example"},
+                                                    {"Opis1", "Prviopis"},
+                                                    {"Dir1", "C:\\Program Files\\P"},
+                                                    {"Opis2", "Drugi"},
+                                                    {"Dir2", "D:\\D"}}));
   EXPECT_EQ(CBRKL, "12 3");
   EXPECT_EQ(Main("Txtbroj"), "12 3");
   EXPECT_EQ(Main("Txtstr"), "AB");
@@ -248,7 +241,7 @@ TEST_F(Settings, SaveStoresTheDialogsValues) {
 }
 
 TEST_F(Settings, SaveWithSixtyTwoRowsKeepsSixty) {
-  ASSERT_TRUE(WriteFileBytes("Update.ini", FileLines({{"Broj", "1"}})));
+  ASSERT_TRUE(WriteFileBytes("Update.ini", SettingsFileLines({{"Broj", "1"}})));
   gui::Window& d = DefineDialog();
   Type(d, "Txtbrkl", "1");
   Type(d, "Txtstranka", "S");
@@ -278,7 +271,7 @@ TEST_F(Settings, SaveWithAMissingValueShowsTheNoticeAndStoresNothing) {
       {"  ", "srv", "Niste upisali naziv \r\nstranke!"},
       {"Ime", " ", "Niste upisali naziv \r\nservera!"},
   };
-  const std::string file = FileLines({{"Broj", "1"}, {"Stranka", "Old"}});
+  const std::string file = SettingsFileLines({{"Broj", "1"}, {"Stranka", "Old"}});
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteFileBytes("Update.ini", file));
     gui::Window& d = DefineDialog();
@@ -306,7 +299,7 @@ TEST_F(Settings, SaveWithAMissingValueShowsTheNoticeAndStoresNothing) {
 }
 
 TEST_F(Settings, SaveWithTheNumberEmptiedStoresItEmptyThenAsks) {
-  ASSERT_TRUE(WriteFileBytes("Update.ini", FileLines({{"Broj", "1"}})));
+  ASSERT_TRUE(WriteFileBytes("Update.ini", SettingsFileLines({{"Broj", "1"}})));
   gui::Window& d = DefineDialog();
   Type(d, "Txtstranka", "S");
   Type(d, "Txtserver", "srv");
@@ -319,7 +312,7 @@ TEST_F(Settings, SaveWithTheNumberEmptiedStoresItEmptyThenAsks) {
 }
 
 TEST_F(Settings, FileHeldByAnotherProcessReadsEmptyAfterTheBox) {
-  ASSERT_TRUE(WriteFileBytes("Update.ini", FileLines({{"Broj", "1"}, {"Server", "s"}})));
+  ASSERT_TRUE(WriteFileBytes("Update.ini", SettingsFileLines({{"Broj", "1"}, {"Server", "s"}})));
   UniqueFile holder(::CreateFileW(L"Update.ini", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(holder.Valid());
@@ -336,11 +329,11 @@ TEST_F(Settings, FileHeldByAnotherProcessReadsEmptyAfterTheBox) {
   EXPECT_EQ(cServer, "");
   EXPECT_EQ(CBRKL, "99");
   holder.Reset();
-  EXPECT_EQ(Bytes("Update.ini"), FileLines({{"Broj", "1"}, {"Server", "s"}}));
+  EXPECT_EQ(Bytes("Update.ini"), SettingsFileLines({{"Broj", "1"}, {"Server", "s"}}));
 }
 
 TEST_F(Settings, ReadOnlyFileIsLoadedAndASaveClosesTheDialog) {
-  const std::string file = FileLines({{"Broj", "1"}, {"Stranka", "Old"}, {"Server", "s"}});
+  const std::string file = SettingsFileLines({{"Broj", "1"}, {"Stranka", "Old"}, {"Server", "s"}});
   ASSERT_TRUE(WriteFileBytes("Update.ini", file));
   ASSERT_TRUE(::SetFileAttributesW(L"Update.ini", FILE_ATTRIBUTE_READONLY));
   {

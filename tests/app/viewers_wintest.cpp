@@ -68,6 +68,24 @@ TEST_F(Viewers, LogViewerShowsTheLogBelowTheMainWindowsTopEdge) {
   EXPECT_FALSE(gui::WindowExists("winlog"));
 }
 
+// The log viewer has no key of its own: Esc in its text leaves it open; its close button
+// closes it.
+TEST_F(Viewers, LogViewerStaysOpenOnEsc) {
+  ASSERT_TRUE(WriteFileBytes("update.log", "15.12.26 10:00:00 : Start programa\t\r\n"));
+  bool open_after_esc = false;
+  test::WindowProbe probe("winlog", [&](gui::Window& viewer) {
+    viewer.GetEditBox("edit1").SetFocus();
+    test::PressKey(VK_ESCAPE);
+    test::PumpUntil([] { return false; }, 500);
+    open_after_esc = gui::WindowExists("winlog");
+    ::PostMessageW(viewer.Hwnd(), WM_CLOSE, 0, 0);
+  });
+  POKAZILOG();
+  ASSERT_TRUE(probe.Done());
+  EXPECT_TRUE(open_after_esc);
+  EXPECT_FALSE(gui::WindowExists("winlog"));
+}
+
 // Alt+E's viewer: the list without its end byte, an empty box without a list; Esc closes it.
 TEST_F(Viewers, VersionListViewerClosesWithEsc) {
   struct Case {

@@ -54,8 +54,10 @@ TEST(Profile, ReadsAsTheWindowsProfileFunctions) {
       {"empty key name never matches", "[Main]\r\n=1\r\n", "Main", "", std::nullopt},
       {"a UTF-8 byte-order mark before the first section", "\xEF\xBB\xBF[Main]\r\nBroj=7\r\n",
        "Main", "Broj", "7"},
-      {"a byte-order mark before a first key", "\xEF\xBB\xBF" "A=1\r\n[Main]\r\nA=2\r\n", "Main", "A",
-       "2"},
+      {"a byte-order mark before a first key",
+       "\xEF\xBB\xBF"
+       "A=1\r\n[Main]\r\nA=2\r\n",
+       "Main", "A", "2"},
       {"only one mark is skipped", "\xEF\xBB\xBF\xEF\xBB\xBF[Main]\r\nA=1\r\n", "Main", "A",
        std::nullopt},
       {"a mark after the start is a byte of the line",

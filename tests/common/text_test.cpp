@@ -18,9 +18,8 @@ TEST(TextRules, ReadNumber) {
     const char* text;
     double value;
   } cases[] = {
-      {"", 0},       {"abc", 0},      {"  \t\r\n12", 12}, {"-3.5x", -3.5}, {"+7", 7},
-      {"5.10", 5.1}, {"1.2.3", 1.2},  {".5", 0.5},        {"-", 0},        {"2.41)", 2.41},
-      {"1 2", 1},    {"0010", 10},
+      {"", 0},        {"abc", 0},  {"  \t\r\n12", 12}, {"-3.5x", -3.5}, {"+7", 7},  {"5.10", 5.1},
+      {"1.2.3", 1.2}, {".5", 0.5}, {"-", 0},           {"2.41)", 2.41}, {"1 2", 1}, {"0010", 10},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadNumber(c.text), c.value) << c.text;
   EXPECT_EQ(ReadNumber("5.10"), ReadNumber("5.1"));

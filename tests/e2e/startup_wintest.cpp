@@ -4,6 +4,7 @@
 
 #include "platform/file.h"
 #include "platform/files.h"
+#include "support/log_lines.h"
 #include "support/win_driver.h"
 #include "support/win_temp_folder.h"
 
@@ -41,18 +42,7 @@ class ClientFolder {
   std::string exe_;
 };
 
-std::vector<std::string> LogTexts(const std::string& log) {
-  std::vector<std::string> texts;
-  size_t pos = 0;
-  while (pos < log.size()) {
-    size_t end = log.find("\r\n", pos);
-    if (end == std::string::npos) end = log.size();
-    std::string line = log.substr(pos, end - pos);
-    if (line.size() > 20 && line.back() == '\t') texts.push_back(line.substr(20, line.size() - 21));
-    pos = end + 2;
-  }
-  return texts;
-}
+using test::LogTexts;
 
 // Closes the main window with its close box and expects the process to end with status 0.
 void CloseMainWindow(Program& p) {

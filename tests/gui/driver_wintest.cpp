@@ -50,6 +50,14 @@ TEST_F(Driver, ListsControlsAndPressesAButtonByCaption) {
   EXPECT_EQ(Drive("wait --title \"Prozor za vožnju\" --gone --timeout 2000"), 0u);
 }
 
+TEST_F(Driver, ClosesAWindowAsItsCloseBoxDoes) {
+  gui::DefineWindow({.name = "Drv2", .title = "Zatvori me", .kind = gui::WindowKind::kOwned})
+      .Show();
+  EXPECT_EQ(Drive("close --title \"Zatvori me\""), 0u);
+  EXPECT_TRUE(test::PumpUntil([] { return !gui::WindowExists("Drv2"); }, 2000));
+  EXPECT_EQ(Drive("close --title \"Zatvori me\" --timeout 300"), 1u);
+}
+
 TEST_F(Driver, AnswersAMessageBoxAndRecordsItsTitleAndText) {
   gui::Window& w =
       gui::DefineWindow({.name = "Host", .title = "Host", .kind = gui::WindowKind::kOwned});

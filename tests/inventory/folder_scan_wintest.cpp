@@ -16,25 +16,21 @@
 #include "shell/globals.h"
 #include "support/gui_probe.h"
 #include "support/main_window_test.h"
+#include "support/stamps.h"
 #include "support/win_driver.h"
 #include "support/win_temp_folder.h"
 
 namespace voq {
 namespace {
 
-const std::string P = "PRGVERZIJA";
-const std::string D = "PODVERZIJA";
+const std::string& P = test::kPrg;
+const std::string& D = test::kPod;
 constexpr char kScanned[] =
     "Vaše verzije su prikazane u tablici\r\n"
     "kliknite na 'PROVJERI' za provjeru novih verzija programa";
 
 std::string Fixture(const std::string& name) {
   return test::BuildFile("tests/inventory/fixtures/" + name + ".exe");
-}
-
-// Bytes of an executable with the given stamp somewhere in the middle.
-std::string StampedBytes(const std::string& stamp) {
-  return "MZ" + std::string(3000, '\x90') + stamp + std::string(500, '\0');
 }
 
 void SetLocalWriteTime(const std::string& path) {
@@ -88,17 +84,17 @@ class FolderScan : public test::MainWindowTest {
 
 TEST_F(FolderScan, RowsWindowStateAndVersionList) {
   Write(first_ + "\\alfa.exe",
-        StampedBytes(P + "Alfa (v1.07 beta)" + P + D + "-M2" + D + D + ".04)" + D));
+        test::StampedExe(P + "Alfa (v1.07 beta)" + P + D + "-M2" + D + D + ".04)" + D));
   Copy(Fixture("winprog"), first_ + "\\racun.exe");
   Write(first_ + "\\racun.BAZ", "Verzija: 3.12\r\n");
-  Write(first_ + "\\gama.exe", StampedBytes(P + "Gama 3" + P));
+  Write(first_ + "\\gama.exe", test::StampedExe(P + "Gama 3" + P));
   Copy(Fixture("blankver"), first_ + "\\blag.exe");
-  Write(first_ + "\\nostamp.exe", StampedBytes("nothing here"));
+  Write(first_ + "\\nostamp.exe", test::StampedExe("nothing here"));
   Write(first_ + "\\empty.exe", "");
-  Write(first_ + "\\single.exe", StampedBytes(P + "Single"));
-  Write(first_ + "\\hidden.exe", StampedBytes(P + "Hidden (v9)" + P));
+  Write(first_ + "\\single.exe", test::StampedExe(P + "Single"));
+  Write(first_ + "\\hidden.exe", test::StampedExe(P + "Hidden (v9)" + P));
   ::SetFileAttributesW(Wide(first_ + "\\hidden.exe").c_str(), FILE_ATTRIBUTE_HIDDEN);
-  Write(first_ + "\\notes.txt", StampedBytes(P + "Text (v1)" + P));
+  Write(first_ + "\\notes.txt", test::StampedExe(P + "Text (v1)" + P));
   CreateFolder(first_ + "\\sub.exe");
   Copy(test::BuildFile("voqupd.exe"), second_ + "\\voqupd.exe");
 
@@ -180,7 +176,7 @@ TEST_F(FolderScan, RowsWindowStateAndVersionList) {
 TEST_F(FolderScan, NoSlotInUse) {
   COPIS[3] = "";
   CDIR[3] = first_;
-  Write(first_ + "\\alfa.exe", StampedBytes(P + "Alfa (v1)" + P));
+  Write(first_ + "\\alfa.exe", test::StampedExe(P + "Alfa (v1)" + P));
   TRVERZIJE();
   EXPECT_EQ(Grid1().RowCount(), 0);
   EXPECT_EQ(win_->GetProgressBar("ProgressBar_1").High(), 0);
@@ -188,7 +184,7 @@ TEST_F(FolderScan, NoSlotInUse) {
 }
 
 TEST_F(FolderScan, ThreeScansLeaveOneHeaderAndSixBlocks) {
-  Write(first_ + "\\alfa.exe", StampedBytes(P + "Alfa (v1)" + P));
+  Write(first_ + "\\alfa.exe", test::StampedExe(P + "Alfa (v1)" + P));
   COPIS[1] = "Prvi";
   CDIR[1] = first_;
   COPIS[2] = "Drugi";
@@ -213,7 +209,7 @@ TEST_F(FolderScan, ThreeScansLeaveOneHeaderAndSixBlocks) {
 }
 
 TEST_F(FolderScan, UnreadableTruncatedAndDamagedFilesGiveNoRow) {
-  Write(first_ + "\\locked.exe", StampedBytes(P + "Locked (v1)" + P));
+  Write(first_ + "\\locked.exe", test::StampedExe(P + "Locked (v1)" + P));
   std::string pe = ReadFileBytes(Fixture("winprog")).value_or("");
   Write(first_ + "\\cut.exe", pe.substr(0, 1024));  // the headers, no sections
   Write(first_ + "\\tiny.exe", "M");

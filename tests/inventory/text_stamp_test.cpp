@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "inventory/stamp_markers.h"
+#include "support/stamps.h"
 
 namespace voq {
 namespace {
 
-const std::string P = "PRGVERZIJA";
-const std::string D = "PODVERZIJA";
+const std::string& P = test::kPrg;
+const std::string& D = test::kPod;
 
 // Bytes that stand around and between the parts of a stamp in an executable.
 std::string Junk(size_t n = 37) {

@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "common/profile.h"
+#include "support/settings_text.h"
 
 namespace voq {
 namespace {
 
 std::string NewFileLines(const std::string& server) {
-  std::string t = "[Main]\r\nBroj=\r\nStranka=\r\nPoslovnica=\r\nServer=" + server + "\r\n";
-  for (int n = 1; n <= 60; ++n) {
-    t += "Opis" + std::to_string(n) + "=\r\nDir" + std::to_string(n) + "=\r\n";
-  }
-  return t;
+  return test::SettingsFileLines({{"Server", server}});
 }
 
 TEST(SettingsRecord, ResetRecordStoredInAnEmptyFileGivesTheNewFile) {

@@ -8,6 +8,8 @@
 //                    print each child control as "class<TAB>text<TAB>visible<TAB>enabled"
 //   voqdrive press   --title T --button CAPTION [--class C] [--timeout MS]
 //                    press the button whose caption is CAPTION ("&" access marks ignored)
+//   voqdrive close   --title T [--class C] [--timeout MS]
+//                    close the window as its close box does (WM_CLOSE)
 //   voqdrive answer  --button CAPTION [--title T] [--record FILE] [--timeout MS]
 //                    wait for a message box (class #32770), print "title<TAB>text", append
 //                    the same line to FILE when given, and press CAPTION ("OK", "Yes", ...)
@@ -158,6 +160,10 @@ int Run(const std::string& command, std::map<std::string, std::string>& opt) {
       Print(ClassOf(c) + "\t" + OneLine(WindowText(c)) + "\t" + (::IsWindowVisible(c) ? "1" : "0") +
             "\t" + (::IsWindowEnabled(c) ? "1" : "0"));
     }
+    return 0;
+  }
+  if (command == "close") {
+    ::PostMessageW(found, WM_CLOSE, 0, 0);
     return 0;
   }
   if (command == "press") {

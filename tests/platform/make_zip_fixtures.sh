@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the archives that the Windows tests of the ZIP file side read: by Info-ZIP zip and by
 # Python's zipfile, with known bytes and times (UTC is the local time zone here), plus archives
-# with hostile entry names. Usage: make_fixtures.sh FOLDER
+# with hostile entry names. Usage: make_zip_fixtures.sh FOLDER
 set -euo pipefail
 out="$1"
 rm -rf "$out"

@@ -1,5 +1,5 @@
-// The ZIP file side under Wine: archives made by Info-ZIP and Python (tests/zip/
-// make_fixtures.sh, run before this test) unpacked with the right bytes and times, hostile
+// The ZIP file side under Wine: archives made by Info-ZIP and Python (tests/platform/
+// make_zip_fixtures.sh, run before this test) unpacked with the right bytes and times, hostile
 // names kept inside the folder, corrupt entries never replacing good files, archives whose
 // entries share bytes refused, and archives made from files.
 #include <windows.h>
@@ -24,7 +24,7 @@ namespace voq {
 namespace {
 
 std::string Fixture(const std::string& name) {
-  return test::BuildFile("tests/zip/fixtures/" + name);
+  return test::BuildFile("tests/platform/zip_fixtures/" + name);
 }
 
 // The files of a folder, names in upper case (Windows compares them so).
@@ -179,7 +179,7 @@ TEST_F(ZipFiles, MissingOrUnreadableArchives) {
 }
 
 TEST_F(ZipFiles, ArchivesWhoseEntriesShareBytesAreNotReadable) {
-  // Sixteen names over one stream, and an entry inside another's data (make_fixtures.sh).
+  // Sixteen names over one stream, and an entry inside another's data (make_zip_fixtures.sh).
   for (std::string name : {"overlap.zip", "nested.zip"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(ListZipEntries(Fixture(name)).empty());

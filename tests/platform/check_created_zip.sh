@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # After the Windows tests: the archive that CreateZipFromFiles made passes "unzip -t" and
-# unpacks with Info-ZIP to the bytes of its files. Usage: check_created.sh FOLDER
+# unpacks with Info-ZIP to the bytes of its files. Usage: check_created_zip.sh FOLDER
 set -euo pipefail
 cd "$1/created"
 unzip -tq made.zip
