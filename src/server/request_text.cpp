@@ -45,8 +45,20 @@ bool IsHtmlPath(std::string_view path) {
 }
 
 std::string DownloadLogPath(std::string_view download_path, bool stored) {
-  return "/cgi-bin/logiraj.cgi?" + std::string(download_path) +
-         (stored ? "&OK&OK" : "&ERROR&_404_Not_Found");
+  return DownloadLogPath(download_path, stored, stored ? kStoredWord : kMissingWord);
+}
+
+std::string DownloadLogPath(std::string_view download_path, bool stored, std::string_view status) {
+  return "/cgi-bin/logiraj.cgi?" + std::string(download_path) + (stored ? "&OK&" : "&ERROR&") +
+         std::string(status);
+}
+
+std::string PackageRequestLine(std::string_view name) {
+  return "GET /UPDATE/" + RequestLineSafe(UpperAscii(name));
+}
+
+std::string ServerLogPath(std::string_view client, std::string_view text) {
+  return "/cgi-bin/VERZIJE.EXE?LOGIRAJ&" + Trim(client) + "&" + ReplaceAll(text, " ", "_");
 }
 
 }  // namespace voq

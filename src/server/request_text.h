@@ -7,6 +7,10 @@
 
 namespace voq {
 
+// The status words of the download log request.
+inline constexpr std::string_view kStoredWord = "OK";
+inline constexpr std::string_view kMissingWord = "_404_Not_Found";
+
 // The client text of the "User-Agent: " line, the same for the whole program.
 inline constexpr std::string_view kUserAgent = "VOQUPD/2.41";
 
@@ -29,5 +33,15 @@ bool IsHtmlPath(std::string_view path);
 // The download log request's path: "/cgi-bin/logiraj.cgi?" path "&OK&OK" after a stored
 // file, or "&ERROR&_404_Not_Found" otherwise.
 std::string DownloadLogPath(std::string_view download_path, bool stored);
+// The same with the status word given: "&OK&" or "&ERROR&" and then `status`.
+std::string DownloadLogPath(std::string_view download_path, bool stored, std::string_view status);
+
+// The request line of a file below the server folder "/UPDATE/" ("GET /UPDATE/" and the name
+// in upper case, a CR or LF in it as by RequestLineSafe), without the protocol version and
+// the line end.
+std::string PackageRequestLine(std::string_view name);
+// The path of the log call to the older server program: "/cgi-bin/VERZIJE.EXE?LOGIRAJ&",
+// the client name trimmed (its inner blanks kept), "&", the text with every blank as "_".
+std::string ServerLogPath(std::string_view client, std::string_view text);
 
 }  // namespace voq

@@ -24,4 +24,35 @@ bool ISINTERNET();
 // fails the same way. A failed download stores nothing and leaves an older file in place.
 bool DOWNLOAD1(std::string_view cPath);
 
+// The routines beside the update check; nothing of the running program calls them.
+
+// The package-list check: the server's package list "UPDATE.zip" shown in "grid_1" of the
+// package-list window (kPackageListWindowName), or its notice in a message box.
+void CHECKUPDATE();
+// Fetches the file named in every row of "grid_1"; a row whose file cannot be had is
+// dropped after a message box.
+void DOWNLOADUPDATE();
+// Hand a transfer (of STARTDOWNLOAD, of DOWNLOAD1) to the thread start, which runs nothing:
+// the result is that of the working-set trim that follows.
+bool DOWNLOAD(std::string_view cFile);
+bool THREADDOWNLOAD1(std::string_view cPath);
+// Fetches a file below the server folder "/UPDATE/" ("UPDATE.zip") from the "Server" of
+// "Update.ini" into the download folder, showing its progress in "label_5" of the
+// package-list window, and reports it with the download log request; true when the file was
+// stored. A failed transfer stores nothing and leaves an older file in place.
+bool STARTDOWNLOAD(std::string_view cFile);
+// Sets "progressbar_1" of the package-list window.
+void CRTAJPROGRESS(int nValue);
+// The percentage STARTDOWNLOAD last showed.
+extern double KOLIKO;
+
+// DOWNLOAD1 again, processing the pending window messages also after reading
+// "Update.ini", after creating the web client and after the connection was made.
+bool DOWNLOAD2(std::string_view cPath);
+// A log call to the older server program "/cgi-bin/VERZIJE.EXE" on the "Server" of
+// "Update.ini": the client name and the text (blanks as "_"); nothing is shown or reported.
+void LOGIRAJ(std::string_view cText);
+// Opens the address of the newest updater package in the web browser.
+void YEBZADNJA();
+
 }  // namespace voq

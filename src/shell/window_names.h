@@ -8,5 +8,8 @@ namespace voq {
 
 inline constexpr std::string_view kMainWindowName = "Win";
 inline constexpr std::string_view kSettingsDialogName = "Win1";
+// The package-list window of the update server's package list (its timer "timer_10" is
+// switched off while the news window is shown).
+inline constexpr std::string_view kPackageListWindowName = "Win_paketi";
 
 }  // namespace voq

@@ -45,6 +45,26 @@ TEST(RequestText, HtmlRuleAndLogPath) {
   EXPECT_EQ(DownloadLogPath("/x.zip", false), "/cgi-bin/logiraj.cgi?/x.zip&ERROR&_404_Not_Found");
 }
 
+TEST(RequestText, RequestsOfTheRoutinesBesideTheUpdateCheck) {
+  EXPECT_EQ(PackageRequestLine("UPDATE.zip"), "GET /UPDATE/UPDATE.ZIP");
+  EXPECT_EQ(PackageRequestLine("a/čb_c.zip"), "GET /UPDATE/A/čB_C.ZIP");
+  EXPECT_EQ(PackageRequestLine("x\r\nHost: y"), "GET /UPDATE/X%0D%0AHOST: Y");
+  EXPECT_EQ(DownloadLogPath("UPDATE.zip", true, "OK"), "/cgi-bin/logiraj.cgi?UPDATE.zip&OK&OK");
+  EXPECT_EQ(DownloadLogPath("a b.zip", false, ""), "/cgi-bin/logiraj.cgi?a b.zip&ERROR&");
+  struct Case {
+    const char* client;
+    const char* text;
+    const char* path;
+  } cases[] = {
+      {"Klijent", "tekst", "/cgi-bin/VERZIJE.EXE?LOGIRAJ&Klijent&tekst"},
+      {"  Moja Firma d.o.o.  ", "Preuzet  paket 1",
+       "/cgi-bin/VERZIJE.EXE?LOGIRAJ&Moja Firma d.o.o.&Preuzet__paket_1"},
+      {"", "", "/cgi-bin/VERZIJE.EXE?LOGIRAJ&&"},
+      {"\xC8 & \xE6", "?&=", "/cgi-bin/VERZIJE.EXE?LOGIRAJ&\xC8 & \xE6&?&="},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ServerLogPath(c.client, c.text), c.path) << c.client;
+}
+
 TEST(DownloadFolder, WorkedExampleAndBlanks) {
   const std::string path = "/update/Klijent/Centar/Opis/FINK/FINK.EXE.zip";
   EXPECT_EQ(UpperAscii(DownloadPath(path)), "/UPDATE/KLIJENT/CENTAR/OPIS/FINK/FINK.EXE.ZIP");

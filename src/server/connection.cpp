@@ -1,0 +1,26 @@
+#include "server/connection.h"
+
+#include "gui/boxes.h"
+#include "platform/tcp_client.h"
+#include "server/request_text.h"
+#include "shell/shell.h"
+
+namespace voq {
+
+std::string ServerEntry() {
+  return ReadProfileEntry(kSettingsFileName, kSettingsSection, "Server");
+}
+
+void ShowServerUnreachable(std::string_view host) {
+  gui::MsgInfo("Server trenutno nije dostupan!\r\n\r\nAdresa:" + std::string(host));
+}
+
+void SendAndDrop(std::string_view host, std::string_view path) {
+  TcpClient client;
+  if (client.Connect(host, kHttpPort) && client.Send(RawRequest(path))) {
+    client.ReceiveAll([](std::string_view) { return true; });
+  }
+  client.Close();
+}
+
+}  // namespace voq
