@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/wide.h"
 #include "platform/working_set.h"
