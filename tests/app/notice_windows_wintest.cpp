@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +17,7 @@
 #include "platform/wide.h"
 #include "server/server.h"
 #include "shell/shell.h"
+#include "support/caption_log.h"
 #include "support/gui_probe.h"
 #include "support/main_window_test.h"
 #include "support/win_temp_folder.h"
@@ -30,27 +30,6 @@ std::string TextOf(HWND h) {
   int n = ::GetWindowTextW(h, buffer, 512);
   return Narrow(std::wstring_view(buffer, n > 0 ? n : 0));
 }
-
-// Every caption the button is given, seen as the window messages that set it.
-class CaptionLog {
- public:
-  void Watch(HWND button) {
-    ::SetWindowSubclass(button, Proc, 1, reinterpret_cast<DWORD_PTR>(this));
-  }
-  const std::vector<std::string>& Captions() const { return captions_; }
-  std::function<void(const std::string&)> on_caption;
-
- private:
-  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR self) {
-    if (m == WM_SETTEXT) {
-      auto* log = reinterpret_cast<CaptionLog*>(self);
-      log->captions_.push_back(Narrow(reinterpret_cast<const wchar_t*>(l)));
-      if (log->on_caption) log->on_caption(log->captions_.back());
-    }
-    return ::DefSubclassProc(h, m, w, l);
-  }
-  std::vector<std::string> captions_;
-};
 
 std::vector<std::string> CountFrom(int first, int last) {
   std::vector<std::string> out;
@@ -76,7 +55,7 @@ class NoticeWindows : public test::MainWindowTest {
   }
 
   test::TempFolder folder_;
-  CaptionLog log_;
+  test::CaptionLog log_;
 };
 
 TEST_F(NoticeWindows, NoticeWindowCountsDownNinetySecondsAndClosesItself) {
@@ -145,7 +124,7 @@ TEST_F(NoticeWindows, TheButtonClosesAtOnceAndTheNextWindowCountsFromNinety) {
   } cases[] = {{"Obavijest", "timer_ob", [] { OBAVIJEST("x"); }}, {"novo", "timer_2", IMALINOVO}};
   for (const auto& first : cases) {
     for (const auto& second : cases) {
-      log_ = CaptionLog();
+      log_.Clear();
       HWND button = nullptr;
       log_.on_caption = [&](const std::string& caption) {
         if (caption == "OK [60]") ::PostMessageW(button, BM_CLICK, 0, 0);  // after 30 ticks
@@ -154,7 +133,8 @@ TEST_F(NoticeWindows, TheButtonClosesAtOnceAndTheNextWindowCountsFromNinety) {
                    [&](gui::Window& w) { button = w.GetControl("Button_1").Hwnd(); });
       EXPECT_EQ(log_.Captions(), CountFrom(89, 60)) << first.name;
       EXPECT_EQ(UKVRIJEME, 60);
-      log_ = CaptionLog();
+      log_.Clear();
+      log_.on_caption = nullptr;
       OpenAndWatch(second.name, second.timer, second.open, [](gui::Window& w) {
         ::PostMessageW(w.Hwnd(), WM_CLOSE, 0, 0);  // the close box
       });
