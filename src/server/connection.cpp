@@ -23,4 +23,16 @@ void SendAndDrop(std::string_view host, std::string_view path) {
   client.Close();
 }
 
+DownloadVerdict ReceiveDownload(TcpClient& client, StagedFile& file, AnswerScanner scan) {
+  ReceiveEnd end = client.ReceiveAll(
+      [&](std::string_view block) {
+        std::string_view body = scan.Feed(block);
+        if (scan.Settled()) return false;
+        file.Write(body);
+        return true;
+      },
+      kDownloadBlock);
+  return JudgeDownload(scan, end == ReceiveEnd::kClosed);
+}
+
 }  // namespace voq

@@ -1,12 +1,21 @@
 #pragma once
-// What the routines that talk to the host of the "Server" entry share.
+// What the routines that talk to the update server share.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/tcp_client.h"
+#include "server/answer_scan.h"
+#include "server/staged_file.h"
+
 namespace voq {
 
 inline constexpr uint16_t kHttpPort = 80;
+
+// A download asks each receive for up to 1 MiB instead of 4096 bytes: the bytes on the wire
+// are the same, but under Wine every receive costs a round trip to the wine server, and
+// 4096-byte receives made a 256 MiB package take 25 times as long as curl.
+inline constexpr size_t kDownloadBlock = 1 << 20;
 
 // The "Server" entry of section "Main" of "Update.ini", as the file holds it now ("" when
 // missing).
@@ -17,5 +26,9 @@ void ShowServerUnreachable(std::string_view host);
 // answer is received and dropped. Nothing is shown or reported when the host cannot be
 // reached or the request cannot be sent.
 void SendAndDrop(std::string_view host, std::string_view path);
+
+// Receives the answer of a download through `scan`, streaming the body into `file` until a
+// verdict is settled or the receive ends, and judges it.
+DownloadVerdict ReceiveDownload(TcpClient& client, StagedFile& file, AnswerScanner scan);
 
 }  // namespace voq

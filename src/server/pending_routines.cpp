@@ -6,9 +6,6 @@ namespace voq {
 
 void POSALJIVER(bool) {}
 void YEBUPDATE(bool) {}
-bool STARTDOWNLOAD(std::string_view) { return false; }
-bool DOWNLOAD2(std::string_view) { return false; }
 void YEBZADNJA() {}
-double KOLIKO = 0;
 
 }  // namespace voq

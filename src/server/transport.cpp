@@ -1,10 +1,11 @@
 // The transport to the update server: raw requests, the connectivity probe and downloads
-// into the download folder.
-#include "gui/boxes.h"
+// into the download folder (the first downloader and the second, which lets window messages
+// through at three more points).
 #include "gui/pump.h"
 #include "platform/files.h"
 #include "platform/tcp_client.h"
 #include "server/answer_scan.h"
+#include "server/connection.h"
 #include "server/download_folder.h"
 #include "server/request_text.h"
 #include "server/server.h"
@@ -14,35 +15,46 @@
 namespace voq {
 namespace {
 
-constexpr uint16_t kHttpPort = 80;
-
-// A download asks each receive for up to 1 MiB instead of 4096 bytes: the bytes on the wire
-// are the same, but under Wine every receive costs a round trip to the wine server, and
-// 4096-byte receives made a 256 MiB package take 25 times as long as curl.
-constexpr size_t kDownloadBlock = 1 << 20;
-
-// "Server" of section "Main" of "Update.ini", as the settings file holds it now.
-std::string ServerEntry() {
-  return ReadProfileEntry(kSettingsFileName, kSettingsSection, "Server");
-}
-
-// Receives the answer of a download, streaming the body into `file` until a verdict is
-// settled or the receive ends, and judges it.
-DownloadVerdict ReceiveDownload(TcpClient& client, StagedFile& file) {
-  AnswerScanner scan;
-  ReceiveEnd end = client.ReceiveAll(
-      [&](std::string_view block) {
-        std::string_view body = scan.Feed(block);
-        if (scan.Settled()) return false;
-        file.Write(body);
-        return true;
-      },
-      kDownloadBlock);
-  return JudgeDownload(scan, end == ReceiveEnd::kClosed);
-}
-
-void ShowServerUnreachable(std::string_view host) {
-  gui::MsgInfo("Server trenutno nije dostupan!\r\n\r\nAdresa:" + std::string(host));
+// DOWNLOAD1, and DOWNLOAD2 with `more_message_points`: the pending window messages are then
+// processed also after reading "Update.ini", after creating the web client and after the
+// connection was made.
+bool Download(std::string_view cPath, bool more_message_points) {
+  auto more_messages = [more_message_points] {
+    if (more_message_points) gui::DoEvents();
+  };
+  const std::string host = ServerEntry();
+  more_messages();
+  const std::string path = DownloadPath(cPath);
+  // A path that would leave the download folder is not fetched at all: it fails as a file
+  // that is missing does.
+  const bool inside = StaysInDownloadFolder(path);
+  TcpClient client;
+  more_messages();
+  if (inside && !client.Connect(host, kHttpPort)) {
+    ShowServerUnreachable(host);
+    client.Close();
+    gui::DoEvents();
+    return false;
+  }
+  if (inside) more_messages();
+  StagedFile file(DownloadFile(path), DownloadFolderLevels(path));
+  // A refused path, or a request that cannot be sent, has no answer.
+  DownloadVerdict verdict = DownloadVerdict::kNoAnswer;
+  if (inside && client.Send(WebRequest(UpperAscii(path), host)))
+    verdict = ReceiveDownload(client, file, AnswerScanner());
+  const bool stored = IsStored(verdict);
+  // A file that cannot be put in place goes unnoticed, as a failed write always has.
+  if (stored) {
+    file.Commit();
+  } else {
+    file.Discard();
+  }
+  CreateFolder(kDownloadFolder);
+  client.Close();
+  gui::DoEvents();
+  if (!IsHtmlPath(path)) CGIBIN(DownloadLogPath(path, stored));
+  gui::DoEvents();
+  return stored;
 }
 
 }  // namespace
@@ -73,37 +85,8 @@ bool ISINTERNET() {
   return connected;
 }
 
-bool DOWNLOAD1(std::string_view cPath) {
-  const std::string host = ServerEntry();
-  const std::string path = DownloadPath(cPath);
-  // A path that would leave the download folder is not fetched at all: it fails as a file
-  // that is missing does.
-  const bool inside = StaysInDownloadFolder(path);
-  TcpClient client;
-  if (inside && !client.Connect(host, kHttpPort)) {
-    ShowServerUnreachable(host);
-    client.Close();
-    gui::DoEvents();
-    return false;
-  }
-  StagedFile file(DownloadFile(path), DownloadFolderLevels(path));
-  // A refused path, or a request that cannot be sent, has no answer.
-  DownloadVerdict verdict = DownloadVerdict::kNoAnswer;
-  if (inside && client.Send(WebRequest(UpperAscii(path), host)))
-    verdict = ReceiveDownload(client, file);
-  const bool stored = IsStored(verdict);
-  // A file that cannot be put in place goes unnoticed, as a failed write always has.
-  if (stored) {
-    file.Commit();
-  } else {
-    file.Discard();
-  }
-  CreateFolder(kDownloadFolder);
-  client.Close();
-  gui::DoEvents();
-  if (!IsHtmlPath(path)) CGIBIN(DownloadLogPath(path, stored));
-  gui::DoEvents();
-  return stored;
-}
+bool DOWNLOAD1(std::string_view cPath) { return Download(cPath, false); }
+
+bool DOWNLOAD2(std::string_view cPath) { return Download(cPath, true); }
 
 }  // namespace voq
