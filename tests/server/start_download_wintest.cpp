@@ -142,6 +142,19 @@ TEST_F(StartDownload, TransfersThatFailKeepTheOlderFile) {
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
+TEST_F(StartDownload, OnlyTheFirst800BytesOfTheFirstAnswerAreRead) {
+  // "Content-Length: 12345" begins at byte 780, so the first 800 bytes end in "1234".
+  const std::string head =
+      "HTTP/1.0 200 OK\r\nX-Pad: " + std::string(754, 'p') + "\r\nContent-Length: 12345\r\n\r\n";
+  ASSERT_EQ(head.find("Content-Length"), 780u);
+  ASSERT_TRUE(server_.PutFile("UPDATE/CUT.zip", head + Pattern(12345)));
+  server_.Behave("verbatim", "/UPDATE/");
+  EXPECT_FALSE(STARTDOWNLOAD("CUT.zip"));
+  // The progress went by a size of 1234: its last step was at offset 1025.
+  EXPECT_DOUBLE_EQ(KOLIKO, 1025 * 100.0 / 1234);
+  EXPECT_EQ(server_.Journal().size(), 3u);
+}
+
 TEST_F(StartDownload, AServerThatCannotBeReached) {
   ASSERT_TRUE(WriteFileBytes("Update.ini", "[Main]\r\nBroj=1\r\nServer=127.0.0.62\r\n"));
   EXPECT_FALSE(STARTDOWNLOAD("a b.zip"));
