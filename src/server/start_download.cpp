@@ -53,8 +53,8 @@ std::string ReceiveByteByByte(TcpClient& client, size_t count) {
   return bytes;
 }
 
-// What the first answer announced: its status and the size the Part's reading of its first
-// bytes gives (a size that is no whole number of bytes announces nothing a body can match).
+// What the first answer announced: its status, and the size that its first bytes give
+// (a size that is no whole number of bytes announces nothing a body can match).
 struct FirstAnswer {
   double size = 0;
   AnswerHead head;

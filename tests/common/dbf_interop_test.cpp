@@ -20,8 +20,8 @@ warnings.simplefilter('ignore')
 import dbf
 out = sys.argv[1]
 names = 'PROGRAM C(20); VERZIJA C(10); OPIS C(40); DATOTEKA C(30)'
-def make(name, spec, kind, rows, deleted=()):
-    t = dbf.Table(out + '/' + name, spec, dbf_type=kind, codepage='cp1250')
+def make(name, fields, kind, rows, deleted=()):
+    t = dbf.Table(out + '/' + name, fields, dbf_type=kind, codepage='cp1250')
     t.open(dbf.READ_WRITE)
     for r in rows:
         t.append(r)
