@@ -6,6 +6,5 @@ namespace voq {
 
 void POSALJIVER(bool) {}
 void YEBUPDATE(bool) {}
-void YEBZADNJA() {}
 
 }  // namespace voq

@@ -49,4 +49,8 @@ void OverrideDeployment(const Deployment& d) { Stored() = d; }
 
 std::string DefaultServerHost() { return CurrentDeployment().server_host; }
 
+std::string NewestPackageAddress() {
+  return "http://" + CurrentDeployment().support_host + "/programi/voqupdate.zip";
+}
+
 }  // namespace voq

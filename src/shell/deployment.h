@@ -31,5 +31,8 @@ void ReloadDeployment();
 void OverrideDeployment(const Deployment& d);
 
 std::string DefaultServerHost();
+// The newest updater package on the support-service host:
+// "http://" host "/programi/voqupdate.zip".
+std::string NewestPackageAddress();
 
 }  // namespace voq

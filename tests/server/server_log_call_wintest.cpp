@@ -1,4 +1,5 @@
-// The log call to the older server program, read back from the test server's journal.
+// The log call to the older server program, read back from the test server's journal, and
+// the link to the newest updater package.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/shell_open.h"
 #include "platform/tcp_client.h"
 #include "server/server.h"
 #include "shell/shell.h"
@@ -76,6 +78,20 @@ TEST_F(ServerLogCall, AnAnswerThatNeverComesEndsWithTheIdleTimeOut) {
   EXPECT_LT(::GetTickCount() - start, 10000u);
   EXPECT_EQ(server_.Journal().size(), 1u);
   SetNetTimeouts({});
+}
+
+TEST(NewestPackageLink, OpensTheAddressOnTheSupportHost) {
+  std::vector<std::pair<std::string, int>> opened;
+  SetShellOpenerForTests(
+      [&](std::string_view target, int show) { opened.emplace_back(std::string(target), show); });
+  Deployment d;
+  d.support_host = "podrska.test";
+  OverrideDeployment(d);
+  YEBZADNJA();
+  SetShellOpenerForTests(nullptr);
+  ReloadDeployment();
+  EXPECT_EQ(opened, (std::vector<std::pair<std::string, int>>{
+                        {"http://podrska.test/programi/voqupdate.zip", 0}}));
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "platform/shell_open.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+
+#include "platform/wide.h"
+
+namespace voq {
+namespace {
+
+ShellOpener& TestOpener() {
+  static ShellOpener opener;
+  return opener;
+}
+
+}  // namespace
+
+void ShellOpen(std::string_view target, int show_command) {
+  if (TestOpener()) return TestOpener()(target, show_command);
+  std::wstring wide = Wide(target);
+  ::ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, show_command);
+}
+
+void SetShellOpenerForTests(ShellOpener opener) { TestOpener() = std::move(opener); }
+
+}  // namespace voq
