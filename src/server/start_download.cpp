@@ -72,17 +72,19 @@ FirstAnswer ReadFirstAnswer(std::string_view bytes) {
 }
 
 // The progress caption after the body has arrived: one step per 1024 bytes of the size.
+// Messages are processed where the caption changes (at most once per whole percent): a pass
+// at every step made a 256 MiB file take 14 s instead of 0.4 s under Wine, for the same
+// screen.
 void ShowProgress(std::string_view name, double size) {
   PackageListWindow();
   std::string shown;
   for (double offset = 1; offset <= size; offset += kProgressStep) {
     KOLIKO = offset * 100 / size;
     std::string caption = ProgressCaption(name, KOLIKO);
-    // The same caption again would change nothing but cost a repaint.
-    if (caption != shown && gui::WindowExists(kPackageListWindowName)) {
+    if (caption == shown) continue;
+    if (gui::WindowExists(kPackageListWindowName))
       gui::GetWindow(kPackageListWindowName).GetLabel("label_5").SetText(caption);
-      shown = caption;
-    }
+    shown = caption;
     gui::DoEvents();
   }
 }
