@@ -9,6 +9,7 @@
 #include "platform/unique_handle.h"
 #include "platform/working_set.h"
 #include "platform/zip_files.h"
+#include "server/download_folder.h"
 #include "server/package_window.h"
 #include "server/server.h"
 #include "server/update_table.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr std::string_view kPackageArchive = "VOQUPD\\UPDATE.ZIP";
 constexpr std::string_view kPackageArchiveName = "UPDATE.zip";
-constexpr std::string_view kDownloadFolderName = "voqupd";
 
 // The mutex that DOWNLOAD and THREADDOWNLOAD1 create and lock around the thread start.
 UniqueKernelHandle P_MTX_REFRESH;
@@ -40,7 +40,7 @@ bool PackageWindowGone() { return !gui::WindowExists(kPackageListWindowName); }
 // Steps after a successful hand-over: unpack the archive, read the table, show the notice
 // or the rows.
 void ShowPackageList(gui::Window& w) {
-  ExtractZipToFolder(kPackageArchive, kDownloadFolderName);
+  ExtractZipToFolder(kPackageArchive, kDownloadFolder);
   auto list = OpenUpdateTable();
   // A list that cannot be unpacked or read shows nothing: "grid_1" stays empty.
   if (!list) return;
