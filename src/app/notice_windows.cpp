@@ -37,6 +37,10 @@ gui::Window& DefineNoticeWindow(std::string_view name, std::string title, int wi
                             .kind = gui::WindowKind::kModal});
 }
 
+// GCC 12 warns of an uninitialized std::string member of this designated-initializer
+// temporary on its exception clean-up path: a known false positive of that compiler.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 void AddOkButton(gui::Window& w, const gui::Rect& at, std::string caption) {
   const std::string name = w.Name();
   w.AddButton({.name = "Button_1",
@@ -45,6 +49,7 @@ void AddOkButton(gui::Window& w, const gui::Rect& at, std::string caption) {
                .flat = true,
                .on_click = [name] { gui::GetWindow(name).Release(); }});
 }
+#pragma GCC diagnostic pop
 
 void ShowAndWait(gui::Window& w) {
   w.Centre();

@@ -20,6 +20,10 @@ bool WarningShown() {
   return gui::WindowExists(kWarningWindow) && gui::GetWindow(kWarningWindow).HasControl("Tim1");
 }
 
+// GCC 12 warns of an uninitialized std::string member of this designated-initializer
+// temporary on its exception clean-up path: a known false positive of that compiler.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 void DefineWarning(const std::string& file) {
   gui::Window& w = gui::DefineWindow({.name = std::string(kWarningWindow),
                                       .title = "Upozorenje!",
@@ -48,6 +52,7 @@ void DefineWarning(const std::string& file) {
                }});
   w.AddTimer({.name = "Tim1", .interval_ms = 1000, .on_tick = [file] { BROJAC(file); }});
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

@@ -140,7 +140,9 @@ TEST_F(NoticeWindows, TheButtonClosesAtOnceAndTheNextWindowCountsFromNinety) {
       });
       // A tick may come before the close: the count starts again at 90 either way.
       ASSERT_LE(log_.Captions().size(), 1u) << second.name;
-      if (!log_.Captions().empty()) EXPECT_EQ(log_.Captions()[0], "OK [89]") << second.name;
+      if (!log_.Captions().empty()) {
+        EXPECT_EQ(log_.Captions()[0], "OK [89]") << second.name;
+      }
     }
   }
 }

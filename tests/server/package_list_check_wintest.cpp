@@ -164,7 +164,9 @@ TEST_F(PackageListCheck, AListThatCannotBeReadShowsNothing) {
   };
   for (const auto& c : cases) {
     DeleteFilePath("voqupd\\update.dbf");
-    if (!c.table.empty()) ASSERT_TRUE(WriteFileBytes("voqupd\\update.dbf", c.table));
+    if (!c.table.empty()) {
+      ASSERT_TRUE(WriteFileBytes("voqupd\\update.dbf", c.table));
+    }
     CHECKUPDATE();
     EXPECT_TRUE(Rows().empty()) << c.what;
     EXPECT_EQ(Buttons(), "100") << c.what;
