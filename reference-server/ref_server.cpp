@@ -1,6 +1,7 @@
 #include "ref_server.h"
 
 #include "journal_entry.h"
+#include "served_name.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -59,16 +60,15 @@ std::string Head(int status, std::string_view reason, std::string_view type,
 constexpr std::string_view kNotFoundBody =
     "<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1></body></html>\r\n";
 
-// One path component looked up in a folder: the exact name first, then any case.
+// One path component looked up in a folder: the exact name first, then any case (served_name.h).
 std::optional<std::string> FindEntry(const std::string& folder, const std::string& name) {
   struct stat st;
   if (::stat((folder + "/" + name).c_str(), &st) == 0) return folder + "/" + name;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return std::nullopt;
   std::optional<std::string> found;
-  std::string wanted = LowerText(name);
   while (dirent* e = ::readdir(dir)) {
-    if (LowerText(e->d_name) == wanted) {
+    if (SameServedName(name, e->d_name)) {
       found = folder + "/" + e->d_name;
       break;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // A small update server for tests and the demo (POSIX, loopback only). It serves a folder
 // tree under "/update/", "/verzije/tolvarn/" and "/UPDATE/" with paths matched without
-// regard to case, answers the four CGI requests, keeps a journal of every request it
-// receives, and can misbehave on purpose. Each answer is HTTP/1.0 with a Content-Length,
-// and the connection is closed after it.
+// regard to case (Windows-1250 letters too, served_name.h), answers the four CGI requests,
+// keeps a journal of every request it receives, and can misbehave on purpose. Each answer is
+// HTTP/1.0 with a Content-Length, and the connection is closed after it.
 //
 // Control requests (never journaled), for tests that run in another process:
 //   GET /__ctl/reset                    journal emptied, behaviour and answers to defaults

@@ -1,6 +1,8 @@
 // The reference server through its library interface, spoken to over loopback.
 #include "ref_server.h"
 
+#include "served_name.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -91,6 +93,15 @@ class RefServerTest : public ::testing::Test {
     std::ofstream(root_ / "update" / "Klijent" / "File.TXT") << "hello";
     std::ofstream(root_ / "verzije" / "tolvarn" / "cert" / "FinaRootCA.pem") << "pem";
     std::ofstream(root_ / "secret.txt") << "outside the served folders";
+    // Names with national letters as Wine and the scripts write them (UTF-8), and one in
+    // Windows-1250 bytes, which is not UTF-8.
+    std::ofstream(root_ / "update" / "Klijent" / "\xC4\x8Cvor.zip") << "cvor";    // Čvor
+    std::ofstream(root_ / "update" / "Klijent" / "\xC5\xA1ifra.txt") << "sifra";  // šifra
+    std::ofstream(root_ / "update" / "Klijent" /
+                  "\xC4\x91"
+                  "ak.txt")
+        << "dak";                                                          // đak
+    std::ofstream(root_ / "update" / "Klijent" / "\xE8raw.txt") << "raw";  // čraw
     Config c;
     c.address = kAddress;
     c.root = root_.string();
@@ -118,6 +129,39 @@ TEST_F(RefServerTest, ServesTheTreeWithoutRegardToCase) {
             "Content-Length: 5\r\n\r\nhello");
   EXPECT_EQ(BodyOf(Get("/update/klijent/file.txt")), "hello");
   EXPECT_EQ(BodyOf(Get("/VERZIJE/TOLVARN/CERT/FINAROOTCA.PEM")), "pem");
+}
+
+TEST_F(RefServerTest, NationalLettersMatchInEitherCase) {
+  // The updater upper-cases only a to z: "č" (0xE8) and "Č" (0xC8) must both find "Čvor".
+  struct Case {
+    const char* target;
+    const char* body;
+  } cases[] = {{"/UPDATE/KLIJENT/\xC8VOR.ZIP", "cvor"},
+               {"/UPDATE/KLIJENT/\xE8VOR.ZIP", "cvor"},
+               {"/update/klijent/\x9A"
+                "ifra.txt",
+                "sifra"},
+               {"/UPDATE/KLIJENT/\x8AIFRA.TXT", "sifra"},
+               {"/UPDATE/KLIJENT/\xD0"
+                "AK.TXT",
+                "dak"},
+               {"/UPDATE/KLIJENT/\xC8RAW.TXT", "raw"},
+               {"/UPDATE/KLIJENT/\xE8RAW.TXT", "raw"}};
+  for (const auto& c : cases) EXPECT_EQ(BodyOf(Get(c.target)), c.body) << c.target;
+  // Another letter is another name.
+  EXPECT_TRUE(Get("/UPDATE/KLIJENT/CVOR.ZIP").starts_with("HTTP/1.0 404 "));
+  EXPECT_TRUE(Get("/UPDATE/KLIJENT/\x9EVOR.ZIP").starts_with("HTTP/1.0 404 "));
+}
+
+TEST(ServedName, Windows1250OfTreeNames) {
+  EXPECT_EQ(Cp1250OfServedName("\xC4\x8Cvor"), "\xC8vor");
+  EXPECT_EQ(Cp1250OfServedName("plain"), "plain");
+  EXPECT_EQ(Cp1250OfServedName("\xE8raw"), "\xE8raw");                 // not UTF-8: the bytes
+  EXPECT_EQ(Cp1250OfServedName("\xC4"), "\xC4");                       // cut short
+  EXPECT_EQ(Cp1250OfServedName("\xC0\xAF"), "\xC0\xAF");               // overlong "/"
+  EXPECT_EQ(Cp1250OfServedName("\xE2\x82\xAC\xE4\xB8\xAD"), "\x80?");  // € and a CJK letter
+  EXPECT_TRUE(SameServedName("\xC8VOR.ZIP", "\xC4\x8Dvor.zip"));       // Č against č
+  EXPECT_FALSE(SameServedName("\xC8VOR.ZIP", "\xC4\x8Dvor.zi"));
 }
 
 TEST_F(RefServerTest, MissingOrOutsidePathsAreNotFound) {
