@@ -4,7 +4,6 @@
 
 namespace voq {
 
-void POSALJIVER(bool) {}
 void YEBUPDATE(bool) {}
 
 }  // namespace voq

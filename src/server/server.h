@@ -5,8 +5,18 @@
 
 namespace voq {
 
-// The update check (lCheck true) or the report-only run (false).
+// The update check (lCheck true): a version report, the version page and, for a higher
+// version, the update package of every row of "Grid_1", listed in "Grid_2"; or the
+// report-only run (false), the version reports alone. Both keep the fiscal module current.
 void POSALJIVER(bool lCheck = true);
+// True while POSALJIVER runs: the main window's keys that change its tables or start another
+// long operation wait for it to end.
+bool UpdateCheckRunning();
+
+// Fetches the fiscal module's six files into the download folder (once per update check).
+void PREUZMI_FISKALNI();
+// Refreshes the fiscal module beside `cExe` (a full path) when it is BROLT.EXE or VEMI.EXE.
+void PROVJERI_FISKALNI(std::string_view cExe);
 // The preparation request; lSilent skips its own questions and boxes.
 void YEBUPDATE(bool lSilent = false);
 

@@ -1,0 +1,224 @@
+// The update check: a version report for every installed program and, in its normal mode,
+// the version pages, the update packages of higher versions and the new-versions table.
+#include <string>
+
+#include "common/text.h"
+#include "gui/gui.h"
+#include "platform/file_copy.h"
+#include "platform/files.h"
+#include "server/new_version_row.h"
+#include "server/server.h"
+#include "server/update_path.h"
+#include "server/version_page.h"
+#include "server/version_report.h"
+#include "shell/counter_text.h"
+#include "shell/deployment.h"
+#include "shell/globals.h"
+#include "shell/log.h"
+#include "shell/main_window.h"
+#include "shell/run_counter.h"
+#include "shell/settings_file.h"
+
+namespace voq {
+namespace {
+
+constexpr std::string_view kSearching = "Tražim nove verzije ...";
+constexpr std::string_view kSendingReports = "Šaljem trenutne verzije u VOQ ...";
+constexpr std::string_view kNewVersionsShown =
+    "Nove verzije su prikazane u tablici\r\n"
+    "kliknite na 'INSTALIRAJ' za instalaciju novih verzija programa";
+constexpr std::string_view kNothingNew =
+    "Trenutno nema novih verzija\r\n"
+    "programa. Klikni 'IZLAZ' za izlaz iz programa";
+constexpr std::string_view kReportsSent = "Trenutne verzije su poslane u VOQ\r\n...";
+
+bool check_running = false;
+
+// Marks a check as running for as long as it lives (also when a fatal error ends it).
+class RunningCheck {
+ public:
+  RunningCheck() { check_running = true; }
+  ~RunningCheck() { check_running = false; }
+  RunningCheck(const RunningCheck&) = delete;
+  RunningCheck& operator=(const RunningCheck&) = delete;
+};
+
+// The window and its controls are looked up by name at every use: pending messages are
+// processed in between.
+gui::Window& Win() { return gui::GetWindow(kMainWindowName); }
+gui::Table& Grid(std::string_view name) { return Win().GetTable(name); }
+gui::Label& Label(std::string_view name) { return Win().GetLabel(name); }
+gui::ProgressBar& Progress() { return Win().GetProgressBar("ProgressBar_1"); }
+
+void Log(const std::string& text) { LOGFILE(kLogFileName, {text}); }
+
+void PrepareWindow() {
+  for (std::string_view name :
+       {"ProgressBar_1", "Label_4", "Label_5", "Grid_2", "instaliraj", "izlaz"}) {
+    Win().GetControl(name).Hide();
+  }
+  for (std::string_view name : {"Txtbroj", "Txtstr", "Txtpos"}) Win().GetControl(name).Disable();
+  // A running install retry count-down stops here.
+  Win().GetTimer("brojac").Disable();
+}
+
+void ShowServerUnreachable() {
+  gui::MsgStop("Server " + DefaultServerHost() +
+               " nije dostupan.\r\n"
+               "Provjerite internet vezu te pokušajte ponoviti postupak ažuriranja.");
+}
+
+// Client name, branch office and server as "Update.ini" holds them now, blanks and all.
+void ReadClientSettings() {
+  constexpr std::string_view kSettings = "Update.ini";
+  cServer = ReadProfileEntry(kSettings, "Main", "Server");
+  cPoslovnica = ReadProfileEntry(kSettings, "Main", "Poslovnica");
+  cStranka = ReadProfileEntry(kSettings, "Main", "Stranka");
+}
+
+void ShowCheckStart(bool normal, int rows) {
+  Label("Label_4").SetText(normal ? kSearching : kSendingReports);
+  Progress().SetRange(0, rows);
+  Progress().SetValue(0);
+  Progress().Enable();
+  Progress().Show();
+  Label("Label_4").Show();
+  Label("Label_5").Show();
+  Win().GetControl("provjeri").Hide();
+  Grid("Grid_1").Hide();
+  Grid("Grid_2").Show();
+  gui::DoEvents();
+}
+
+void SendVersionReport(const InstalledProgram& program, const std::string& counter) {
+  std::string query = VersionReportQuery({CBRKL, cStranka, cPoslovnica, counter}, program);
+  gui::DoEvents();
+  CGIBIN(std::string(kVersionReportScript) + query);
+  gui::DoEvents();
+  Log("Šaljem trenutnu verziju:" + query);
+  gui::DoEvents();
+}
+
+// The first row of "Grid_2" whose program text is exactly `program`, or 0.
+int RowListingProgram(const std::string& program) {
+  gui::Table& grid = Grid("Grid_2");
+  for (int r = 1; r <= grid.RowCount(); ++r) {
+    if (grid.Cell(r, kNewProgramColumn) == program) return r;
+  }
+  return 0;
+}
+
+// Reuses the package an earlier row of this check brought for the same program text; true
+// when the package is now in place.
+bool ReuseEarlierPackage(const VersionPage& page, const std::string& url) {
+  int earlier = RowListingProgram(page.program);
+  if (earlier == 0) return false;
+  const std::string target = UpdateFolderFile(url);
+  const std::string source = UpdateFolderFile(Trim(Grid("Grid_2").Cell(earlier, kNewUrlColumn)));
+  Log("Kopiram postojeci download: " + source + " > " + target);
+  // Two slots with the same description and program share one package: it is in place
+  // already, and deleting the target would delete the source.
+  if (EqualsNoCase(source, target)) return FileSize(target).value_or(0) > 0;
+  DeleteFilePath(target);
+  return CopyFileInto(source, target) > 0;
+}
+
+void FetchPackage(const VersionPage& page, const InstalledProgram& program) {
+  const std::string url = PackageUrl(*cUpdatePath);
+  Label("Label_5").SetText("Preuzimam:" + Lower(ExecutableName(program.file)) + ".zip");
+  Log("ZIP  Download:" + ServerPackagePath(*cUpdatePath));
+  gui::DoEvents();
+  if (ReuseEarlierPackage(page, url)) {
+    Grid("Grid_2").AddRow(MakeNewVersionRow(page, program, url));
+  } else if (DOWNLOAD1(ServerPackagePath(*cUpdatePath))) {
+    Grid("Grid_2").AddRow(MakeNewVersionRow(page, program, url));
+    Log("ZIP  Download:OK");
+  } else {
+    Log("ZIP  Download:Greška u prijenosu");
+  }
+  Label("Label_5").SetText("");
+  gui::DoEvents();
+}
+
+// The version page of one program, and its package when the page offers a higher version.
+void CheckForNewVersion(const InstalledProgram& program) {
+  cUpdatePath = UpdatePath(cStranka, cPoslovnica, program);
+  Log("HTML Download:" + ServerPagePath(*cUpdatePath));
+  gui::DoEvents();
+  if (!DOWNLOAD1(ServerPagePath(*cUpdatePath))) {
+    // An older copy of the page in the download folder is not read.
+    Log("HTML Download: nema datoteke");
+    return;
+  }
+  gui::DoEvents();
+  std::string text = ReadWholeText(UpdateFolderFile(*cUpdatePath + ".html"));
+  if (IsEmptyText(text)) return;
+  VersionPage page = ReadVersionPage(text);
+  Log("HTML Verzija:" + page.main_version + " Na disku je:" + Trim(program.main_version));
+  if (!IsHigherVersion(page.main_version, program.main_version)) return;
+  FetchPackage(page, program);
+}
+
+void CheckRow(int row, bool normal, const std::string& counter) {
+  Progress().SetValue(row);
+  gui::TableRow cells = Grid("Grid_1").Row(row);
+  if (cells.empty()) return;  // the row is gone
+  InstalledProgram program = InstalledProgramOfRow(cells);
+  PROVJERI_FISKALNI(Trim(program.file));
+  gui::DoEvents();
+  SendVersionReport(program, counter);
+  if (normal) CheckForNewVersion(program);
+}
+
+void ShowCheckEnd(bool normal) {
+  Progress().Disable();
+  Progress().Hide();
+  Label("Label_4").Hide();
+  Label("Label_5").Hide();
+  Grid("Grid_1").Hide();
+  Grid("Grid_2").Show();
+  Win().GetControl("provjeri").Hide();
+  if (Grid("Grid_2").RowCount() > 0) {
+    Label("Label_4").SetText(kNewVersionsShown);
+    Win().GetControl("instaliraj").Show();
+    Win().GetControl("instaliraj").Enable();
+    Log("IMA novih verzija");
+  } else if (normal) {
+    Label("Label_4").SetText(kNothingNew);
+    Grid("Grid_2").AddRow(MakePlaceholderRow(kNothingNewRowText));
+    Log("Trenutno NEMA novih verzija");
+    Win().GetControl("izlaz").Show();
+  } else {
+    Label("Label_4").SetText(kReportsSent);
+    Grid("Grid_2").AddRow(MakePlaceholderRow(kReportsSentRowText));
+    Log("Trenutne verzije poslane");
+    Win().GetControl("izlaz").Show();
+  }
+  Label("Label_4").Show();
+}
+
+}  // namespace
+
+bool UpdateCheckRunning() { return check_running; }
+
+void POSALJIVER(bool lCheck) {
+  RunningCheck running;
+  PrepareWindow();
+  if (!ISINTERNET()) {
+    ShowServerUnreachable();
+    return;
+  }
+  Grid("Grid_2").DeleteAllRows();
+  const int rows = Grid("Grid_1").RowCount();
+  const std::string counter = CounterDisplay(INCCOUNTER());
+  ReadClientSettings();
+  ShowCheckStart(lCheck, rows);
+  PREUZMI_FISKALNI();
+  for (int row = 1; row <= rows; ++row) {
+    CheckRow(row, lCheck, counter);
+    gui::DoEvents();
+  }
+  ShowCheckEnd(lCheck);
+}
+
+}  // namespace voq
