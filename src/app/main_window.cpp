@@ -89,14 +89,22 @@ void AddProgressAndButtons(gui::Window& win) {
                 }});
 }
 
+// The update check reads "Grid_1" and "Grid_2" by row number while it lets the window work:
+// the keys that change the tables or start another long operation wait until it has ended.
+gui::Handler UnlessChecking(gui::Handler action) {
+  return [action] {
+    if (!UpdateCheckRunning()) action();
+  };
+}
+
 void AddHotKeys(gui::Window& win) {
-  win.AddHotKey(gui::kAlt, 'T', [] { TRVERZIJE(false); });
+  win.AddHotKey(gui::kAlt, 'T', UnlessChecking([] { TRVERZIJE(false); }));
   win.AddHotKey(gui::kAlt, 'E', POKAZITXT);
-  win.AddHotKey(gui::kAlt, 'P', [] { POKAZIINI(); });
-  win.AddHotKey(0, VK_F9, [] { POKAZIINI(); });
+  win.AddHotKey(gui::kAlt, 'P', UnlessChecking([] { POKAZIINI(); }));
+  win.AddHotKey(0, VK_F9, UnlessChecking([] { POKAZIINI(); }));
   win.AddHotKey(gui::kAlt, 'L', POKAZILOG);
-  win.AddHotKey(gui::kCtrl, 'P', [] { POKAZIINI(); });
-  win.AddHotKey(0, VK_DELETE, BRISISTAVKU);
+  win.AddHotKey(gui::kCtrl, 'P', UnlessChecking([] { POKAZIINI(); }));
+  win.AddHotKey(0, VK_DELETE, UnlessChecking(BRISISTAVKU));
 }
 
 void SetInitialStates(gui::Window& win) {

@@ -9,7 +9,7 @@
 #include "server/download_folder.h"
 #include "server/fiscal_page.h"
 #include "server/server.h"
-#include "shell/log.h"
+#include "shell/shell.h"
 
 namespace voq {
 namespace {
@@ -42,6 +42,15 @@ std::string Downloaded(std::string_view relative) { return DownloadFile(ServerPa
 bool batch_fetch_failed = false;
 
 void Log(const std::string& text) { LOGFILE(kLogFileName, {text}); }
+
+// BROLT.EXE and VEMI.EXE (the name in any case) keep a fiscal module beside them.
+bool HasFiscalModule(std::string_view exe) {
+  std::string name = Upper(DATOTEKA(exe, 2));
+  return name == "BROLT.EXE" || name == "VEMI.EXE";
+}
+
+// The executable's folder with its "\" and "fiskalni\" ("fiskalni\" for a bare name).
+std::string FiscalFolder(std::string_view exe) { return DATOTEKA(exe, 1) + "fiskalni\\"; }
 
 // The first free backup name, 1 to 1000; a number freed by deleting a backup comes first.
 std::string FreeBackupName(const std::string& folder) {

@@ -22,11 +22,4 @@ std::string FiscalThirdLine(std::string_view page);
 // text. A lower version on the server replaces the installed one too.
 bool FiscalPagesDiffer(std::string_view downloaded_third, std::string_view installed_third);
 
-// True for an executable called BROLT.EXE or VEMI.EXE (in any case), the programs that
-// keep a fiscal module beside them.
-bool HasFiscalModule(std::string_view exe);
-// The executable's folder with its trailing "\" followed by "fiskalni\" ("fiskalni\" for a
-// path without any "\").
-std::string FiscalFolder(std::string_view exe);
-
 }  // namespace voq

@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+// The new-versions table's columns and where a listed package lies (for the installer).
+#include "server/new_version_row.h"
+
 namespace voq {
 
 // The update check (lCheck true): a version report, the version page and, for a higher

@@ -11,13 +11,7 @@
 #include "server/update_path.h"
 #include "server/version_page.h"
 #include "server/version_report.h"
-#include "shell/counter_text.h"
-#include "shell/deployment.h"
-#include "shell/globals.h"
-#include "shell/log.h"
-#include "shell/main_window.h"
-#include "shell/run_counter.h"
-#include "shell/settings_file.h"
+#include "shell/shell.h"
 
 namespace voq {
 namespace {
@@ -70,10 +64,9 @@ void ShowServerUnreachable() {
 
 // Client name, branch office and server as "Update.ini" holds them now, blanks and all.
 void ReadClientSettings() {
-  constexpr std::string_view kSettings = "Update.ini";
-  cServer = ReadProfileEntry(kSettings, "Main", "Server");
-  cPoslovnica = ReadProfileEntry(kSettings, "Main", "Poslovnica");
-  cStranka = ReadProfileEntry(kSettings, "Main", "Stranka");
+  cServer = ReadProfileEntry(kSettingsFileName, kSettingsSection, "Server");
+  cPoslovnica = ReadProfileEntry(kSettingsFileName, kSettingsSection, "Poslovnica");
+  cStranka = ReadProfileEntry(kSettingsFileName, kSettingsSection, "Stranka");
 }
 
 void ShowCheckStart(bool normal, int rows) {

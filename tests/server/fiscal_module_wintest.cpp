@@ -119,7 +119,8 @@ TEST_F(FiscalModule, SixFetchesInOrder) {
 TEST_F(FiscalModule, OnlyBroltAndVemiWithAModule) {
   Serve("1.00");
   PREUZMI_FISKALNI();
-  for (const char* name : {"BROLT.EXE.BAK", "XVEMI.EXE", "PROG.EXE", "BROLT.EX"}) {
+  for (const char* name :
+       {"BROLT.EXE.BAK", "XVEMI.EXE", "PROG.EXE", "BROLT.EX", "BROLT.EXE\\X.EXE"}) {
     PROVJERI_FISKALNI(folder_.Path() + "\\prog\\" + name);
   }
   EXPECT_FALSE(FileExists("update.log"));

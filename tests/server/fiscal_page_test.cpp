@@ -60,26 +60,5 @@ TEST(FiscalPage, WhenTheModuleIsReplaced) {
   }
 }
 
-TEST(FiscalPage, ProgramsAndFolder) {
-  struct Case {
-    const char* exe;
-    bool fiscal;
-    const char* folder;
-  } cases[] = {
-      {"C:\\PROG\\BROLT.EXE", true, "C:\\PROG\\fiskalni\\"},
-      {"c:\\prog\\brolt.exe", true, "c:\\prog\\fiskalni\\"},
-      {"  D:\\V\\Vemi.Exe  ", true, "D:\\V\\fiskalni\\"},
-      {"VEMI.EXE", true, "fiskalni\\"},
-      {"C:\\PROG\\BROLT.EXE.BAK", false, "C:\\PROG\\fiskalni\\"},
-      {"C:\\PROG\\XVEMI.EXE", false, "C:\\PROG\\fiskalni\\"},
-      {"C:\\BROLT.EXE\\OTHER.EXE", false, "C:\\BROLT.EXE\\fiskalni\\"},
-      {"", false, "fiskalni\\"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(HasFiscalModule(c.exe), c.fiscal) << c.exe;
-    EXPECT_EQ(FiscalFolder(c.exe), c.folder) << c.exe;
-  }
-}
-
 }  // namespace
 }  // namespace voq
