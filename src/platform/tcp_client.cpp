@@ -77,6 +77,27 @@ bool WasReset(SOCKET s) {
   return ::WSAPoll(&p, 1, 0) == 1 && (p.revents & POLLERR) != 0;
 }
 
+// The block a receive reads into. A fresh block of a megabyte for every request cost more
+// than a small answer's whole transfer under Wine, so the thread keeps one between calls; a
+// receive started while another one runs (from inside its sink) gets a block of its own.
+class ReceiveBuffer {
+ public:
+  explicit ReceiveBuffer(size_t size) : bytes_(std::move(Spare())) {
+    if (bytes_.size() < size) bytes_.resize(size);
+  }
+  ~ReceiveBuffer() { Spare() = std::move(bytes_); }
+  ReceiveBuffer(const ReceiveBuffer&) = delete;
+  ReceiveBuffer& operator=(const ReceiveBuffer&) = delete;
+  char* Data() { return bytes_.data(); }
+
+ private:
+  static std::string& Spare() {
+    thread_local std::string spare;
+    return spare;
+  }
+  std::string bytes_;
+};
+
 }  // namespace
 
 NetTimeouts CurrentNetTimeouts() { return Timeouts(); }
@@ -112,8 +133,8 @@ bool TcpClient::Send(std::string_view bytes) {
 ReceiveEnd TcpClient::ReceiveAll(const std::function<bool(std::string_view)>& sink,
                                  size_t block_size) {
   if (!Connected() || block_size == 0 || block_size > INT32_MAX) return ReceiveEnd::kFailed;
-  std::string buffer(block_size, '\0');
-  char* block = buffer.data();
+  ReceiveBuffer buffer(block_size);
+  char* block = buffer.Data();
   for (;;) {
     int n = ::recv(socket_, block, static_cast<int>(block_size), 0);
     if (n == 0) return WasReset(socket_) ? ReceiveEnd::kFailed : ReceiveEnd::kClosed;

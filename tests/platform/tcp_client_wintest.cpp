@@ -138,5 +138,40 @@ TEST(TcpClient, BlocksAreNoLargerThanAsked) {
   EXPECT_LE(largest, TcpClient::kBlockSize);
 }
 
+// A receive started from inside another one's sink reads into a block of its own: the outer
+// block it was handed stays as it arrived.
+TEST(TcpClient, NestedReceiveLeavesTheOuterBlockAlone) {
+  Listener outer_server, inner_server;
+  std::thread outer = outer_server.ServeOnce(1, std::string(3000, 'o'));
+  std::thread inner = inner_server.ServeOnce(1, std::string(3000, 'i'));
+  TcpClient c;
+  ASSERT_TRUE(c.Connect("127.0.0.1", outer_server.Port()));
+  ASSERT_TRUE(c.Send("x"));
+  std::string outer_got, inner_got;
+  bool first = true;
+  c.ReceiveAll(
+      [&](std::string_view block) {
+        if (first) {
+          first = false;
+          TcpClient nested;
+          EXPECT_TRUE(nested.Connect("127.0.0.1", inner_server.Port()));
+          EXPECT_TRUE(nested.Send("y"));
+          nested.ReceiveAll(
+              [&](std::string_view b) {
+                inner_got.append(b);
+                return true;
+              },
+              1 << 20);
+        }
+        outer_got.append(block);
+        return true;
+      },
+      1 << 20);
+  outer.join();
+  inner.join();
+  EXPECT_EQ(outer_got, std::string(3000, 'o'));
+  EXPECT_EQ(inner_got, std::string(3000, 'i'));
+}
+
 }  // namespace
 }  // namespace voq

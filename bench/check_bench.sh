@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The update check under Wine against the reference server on loopback, beside curl making
+# the same requests one after another, VOQ_BENCH_RUNS times each (medians):
+#   1. 200 rows (VOQ_BENCH_ROWS) whose version pages are all current: the fiscal files, then
+#      a version report and a version page per row;
+#   2. 20 rows (VOQ_BENCH_PACKAGES) with a higher version each and a package of 10 MiB
+#      (VOQ_BENCH_MIB) to download.
+# The check is timed inside the program (voq-check.exe: the main window, "Grid_1" filled,
+# POSALJIVER), so the program's start under Wine is left out; curl's time is its whole run.
+#   bench/check_bench.sh [BUILD_DIR]     (BUILD_DIR holds native/ and win/; default build)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="$(cd "${1:-${VOQ_BUILD:-$root/build}}" && pwd)"
+rows="${VOQ_BENCH_ROWS:-200}"
+packages="${VOQ_BENCH_PACKAGES:-20}"
+mib="${VOQ_BENCH_MIB:-10}"
+runs="${VOQ_BENCH_RUNS:-3}"
+address=127.0.0.73
+server="$out/win/reference-server/voq-refserver"
+[ -x "$server" ] || server="$out/native/reference-server/voq-refserver"
+tool="$out/win/tests/server/voq-check.exe"
+[ -x "$server" ] && [ -f "$tool" ] || { echo "build voq-refserver and voq-check first" >&2; exit 1; }
+# A Wine prefix of its own, as the other benchmarks use.
+mkdir -p "$out/bench-wine"
+. "$root/scripts/wine-env.sh" "$out/bench-wine"
+
+work="$out/bench-check"
+rm -rf "$work"
+mkdir -p "$work/root/verzije/tolvarn/cert" "$work/client"
+printf 'Program :Tolvarn.bat\r\nOpis    :\r\nGlVer   :1.00\r\n' >"$work/root/verzije/tolvarn/tolvarn.html"
+echo "@echo off" >"$work/root/verzije/tolvarn/tolvarn.bat"
+fiscal=(tolvarn.html tolvarn.bat)
+for c in FinaRDCCA2015.cer FinaRDCCA2015.pem FinaRootCA.cer FinaRootCA.pem; do
+  head -c 2000 /dev/urandom >"$work/root/verzije/tolvarn/cert/$c"
+  fiscal+=("cert/$c")
+done
+printf '[Main]\r\nBroj=1001\r\nStranka=K1\r\nPoslovnica=PJ1\r\nServer=%s\r\n' "$address" \
+  >"$work/client/Update.ini"
+
+page() {  # program text, main version
+  printf 'Program :%s\r\nOpis    :Bench\r\nGlVer   :%s\r\nVer1    :\r\nVer2    :\r\nZip     :\r\nVrijeme :10:00:00\r\nDatum   :01.01.24\r\n' "$1" "$2"
+}
+# The server's tree and the same requests as a curl config, in the order the check makes them.
+layout() {  # rows, main version offered, package MiB (0: none)
+  local n=$1 version=$2 size=$3 i dir
+  rm -rf "$work/root/update"
+  : >"$work/curl-$n.cfg"
+  for f in "${fiscal[@]}"; do
+    printf 'url = "http://%s/VERZIJE/TOLVARN/%s"\noutput = "/dev/null"\n' "$address" "${f^^}"
+    [ "$f" = tolvarn.html ] ||
+      printf 'url = "http://%s/cgi-bin/logiraj.cgi?/verzije/tolvarn/%s&OK&OK"\noutput = "/dev/null"\n' "$address" "$f"
+  done >>"$work/curl-$n.cfg"
+  for i in $(seq "$n"); do
+    dir="$work/root/update/K1/PJ1/Bench/P$i"
+    mkdir -p "$dir"
+    page "Program $i (v$version)" "$version" >"$dir/P$i.EXE.html"
+    printf 'url = "http://%s/cgi-bin/VERZIJEN.CGI?1001&K1&PJ1&Program_%s_(v1.0)&1.0&__&__&C:\\bench\\P%s.EXE&0&Bench&T&"\noutput = "/dev/null"\n' "$address" "$i" "$i"
+    printf 'url = "http://%s/UPDATE/K1/PJ1/BENCH/P%s/P%s.EXE.HTML"\noutput = "/dev/null"\n' "$address" "$i" "$i"
+    if [ "$size" -gt 0 ]; then
+      head -c "$((size << 20))" /dev/urandom >"$dir/P$i.EXE.zip"
+      printf 'url = "http://%s/UPDATE/K1/PJ1/BENCH/P%s/P%s.EXE.ZIP"\noutput = "%s/curl.zip"\n' "$address" "$i" "$i" "$work"
+      printf 'url = "http://%s/cgi-bin/logiraj.cgi?/update/K1/PJ1/Bench/P%s/P%s.EXE.zip&OK&OK"\noutput = "/dev/null"\n' "$address" "$i" "$i"
+    fi
+  done >>"$work/curl-$n.cfg"
+}
+
+"$server" --address "$address" --root "$work/root" --ready-file "$work/ready" >"$work/server.log" 2>&1 &
+server_pid=$!
+trap 'kill $server_pid 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -f "$work/ready" ] && break; sleep 0.1; done
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+measure() {  # label, rows, expected listed rows
+  local label=$1 n=$2 expect=$3 i t m requests
+  local curl_t=() curl_m=() voq_t=() voq_wall=() voq_m=() voq_ws=()
+  requests=$(grep -c '^url' "$work/curl-$n.cfg")
+  for i in $(seq "$runs"); do
+    /usr/bin/time -f "%e %M" -o "$work/time.txt" curl -s -0 --globoff -K "$work/curl-$n.cfg"
+    read -r t m <"$work/time.txt"
+    curl_t+=("$t") curl_m+=("$m")
+    rm -rf "$work/client/voqupd" "$work/client/update.log" "$work/client/counter.dat"
+    (cd "$work/client" && /usr/bin/time -f "%e %M" -o "$work/time.txt" \
+      "$root/scripts/wine-run.sh" "$tool" "$n") >"$work/voq.txt"
+    read -r t m <"$work/time.txt"
+    voq_wall+=("$t") voq_m+=("$m")
+    voq_t+=("$(sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' "$work/voq.txt")")
+    voq_ws+=("$(sed -n 's/.*peak_working_set_kib=\([0-9]*\).*/\1/p' "$work/voq.txt")")
+    grep -q "listed=$expect " "$work/voq.txt" || { echo "the check listed: $(cat "$work/voq.txt")" >&2; exit 1; }
+  done
+  local ct vt
+  ct=$(printf '%s\n' "${curl_t[@]}" | median)
+  vt=$(printf '%s\n' "${voq_t[@]}" | median)
+  echo "$label: $requests requests by curl (one process), $runs runs each (medians)"
+  echo "  curl:       ${ct} s, peak RSS $(printf '%s\n' "${curl_m[@]}" | median) KiB"
+  echo "  POSALJIVER: ${vt} s in the check ($(printf '%s\n' "${voq_wall[@]}" | median) s wall with Wine's start)," \
+    "peak RSS $(printf '%s\n' "${voq_m[@]}" | median) KiB, peak working set $(printf '%s\n' "${voq_ws[@]}" | median) KiB"
+  echo "  ratio POSALJIVER/curl: $(echo "scale=2; $vt / $ct" | bc)   (all runs: curl ${curl_t[*]} / check ${voq_t[*]})"
+}
+
+echo "cores: $(nproc)"
+layout "$rows" 1.0 0
+measure "update check of $rows rows, every page current" "$rows" 0
+layout "$packages" 2.0 "$mib"
+measure "update check of $packages rows with a $mib MiB package each" "$packages" "$packages"
+cmp -s "$work/client/voqupd/update/K1/PJ1/Bench/P$packages/P$packages.EXE.zip" \
+  "$work/root/update/K1/PJ1/Bench/P$packages/P$packages.EXE.zip" || { echo "package copy differs" >&2; exit 1; }
