@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "common/text.h"
+#include "platform/file.h"
 #include "platform/file_copy.h"
 #include "platform/files.h"
 #include "server/download_folder.h"
 #include "server/fiscal_page.h"
+#include "server/page_file.h"
 #include "server/server.h"
 #include "shell/shell.h"
 
@@ -115,8 +117,8 @@ void PROVJERI_FISKALNI(std::string_view cExe) {
     WriteFileBytes(page, kFiscalStubPage);
     Log("Kreiram novi " + page);
   }
-  const std::string downloaded_third = FiscalThirdLine(ReadWholeText(Downloaded(kPage)));
-  const std::string installed_third = FiscalThirdLine(ReadWholeText(page));
+  const std::string downloaded_third = FiscalThirdLine(ReadPageText(Downloaded(kPage)));
+  const std::string installed_third = FiscalThirdLine(ReadPageText(page));
   if (FiscalPagesDiffer(downloaded_third, installed_third)) {
     ReplaceModule(folder);
   } else {

@@ -7,6 +7,7 @@
 #include "platform/file_copy.h"
 #include "platform/files.h"
 #include "server/new_version_row.h"
+#include "server/page_file.h"
 #include "server/server.h"
 #include "server/update_path.h"
 #include "server/version_page.h"
@@ -144,7 +145,7 @@ void CheckForNewVersion(const InstalledProgram& program) {
     return;
   }
   gui::DoEvents();
-  std::string text = ReadWholeText(UpdateFolderFile(*cUpdatePath + ".html"));
+  std::string text = ReadPageText(UpdateFolderFile(*cUpdatePath + ".html"));
   if (IsEmptyText(text)) return;
   VersionPage page = ReadVersionPage(text);
   Log("HTML Verzija:" + page.main_version + " Na disku je:" + Trim(program.main_version));

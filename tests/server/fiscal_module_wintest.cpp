@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/files.h"
 #include "server/request_text.h"
 #include "server/server.h"

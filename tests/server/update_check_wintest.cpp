@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "platform/file.h"
 #include "platform/file_copy.h"
 #include "platform/files.h"
 #include "platform/wide.h"
@@ -253,6 +254,17 @@ TEST_F(UpdateCheck, AnEmptyEarlierPackageIsFetchedAgain) {
   EXPECT_EQ(*(at + 1), "ZIP  Download:OK");
   EXPECT_EQ(Local("voqupd\\update\\K1\\PJ1\\Drugi\\B\\B.EXE.zip"), "PK b");
   EXPECT_EQ(Grid2().RowCount(), 2);
+}
+
+// A server may send a page of any size: only its start is read, and the check goes on.
+TEST_F(UpdateCheck, AHugePageIsReadAtItsStart) {
+  Grid1().AddRow(Installed("P", "Racun", "1", "C:\\P\\P.EXE"));
+  Serve("update/K1/PJ1/Racun/P/P.EXE.html",
+        PageText("P (v2)", "2") + std::string(3 << 20, 'x') + "\r\n\x1A");
+  Serve("update/K1/PJ1/Racun/P/P.EXE.zip", "PK p");
+  POSALJIVER();
+  EXPECT_EQ(Grid2().Cell(1, 4), "2");
+  EXPECT_EQ(Local("voqupd\\update\\K1\\PJ1\\Racun\\P\\P.EXE.zip"), "PK p");
 }
 
 TEST_F(UpdateCheck, BlanksInTheUpdatePath) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/files.h"
 
 namespace voq::test {
