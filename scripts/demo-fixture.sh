@@ -30,3 +30,31 @@ fixture="$out/win/tests/inventory/fixtures/winprog.exe"
 } >"$client/Update.ini"
 printf '[Deploy]\r\nServer=127.0.0.77\r\nHomePage=http://127.0.0.77/\r\nSupportHost=127.0.0.77\r\n' \
   >"$client/voqupd.dep"
+
+# The server's tree: RACUN.EXE has a newer version with its package, BLAGAJNA.EXE's page
+# names the version installed, and the updater itself has no page at all. The fiscal
+# module's files are there for the fetch every check makes.
+page() {  # program text, description, main version, sub-version 1
+  printf 'Program :%b\r\nOpis    :%b\r\nGlVer   :%s\r\nVer1    :%s\r\nVer2    :\r\n' "$1" "$2" "$3" "$4"
+  printf 'Paket   :zip\r\nVrijeme :08:30:00\r\nDatum   :%s\r\n' "$(date +%d.%m.%y)"
+}
+racun="$demo/server/update/Demo/Centar/Racunovodstvo/RACUN/32"
+blagajna="$demo/server/update/Demo/Centar/Blagajna/win/BLAGAJNA"
+mkdir -p "$racun" "$blagajna" "$demo/package" "$demo/server/verzije/tolvarn/cert"
+page 'Ra\xe8unovodstvo (v5.11)32' 'Ra\xe8unovodstvo' 5.11 32 >"$racun/RACUN.EXE.html"
+{
+  printf 'MZ'
+  head -c 4096 /dev/zero
+  printf 'PRGVERZIJARa\xe8unovodstvo (v5.11)PRGVERZIJA'
+  printf 'PODVERZIJA32PODVERZIJA PODVERZIJA-PODVERZIJA'
+  head -c 4096 /dev/zero
+} >"$demo/package/RACUN.EXE"
+rm -f "$racun/RACUN.EXE.zip"
+(cd "$demo/package" && zip -q -X "$racun/RACUN.EXE.zip" RACUN.EXE)
+page 'Blagajna' 'Blagajna' 5.10 '' >"$blagajna/BLAGAJNA.EXE.html"
+printf 'Program :Tolvarn.bat\r\nOpis    :Fiskalizacija\r\nGlVer   :1.00\r\n' \
+  >"$demo/server/verzije/tolvarn/tolvarn.html"
+printf '@echo off\r\n' >"$demo/server/verzije/tolvarn/tolvarn.bat"
+for c in FinaRDCCA2015.cer FinaRDCCA2015.pem FinaRootCA.cer FinaRootCA.pem; do
+  printf 'certifikat %s\r\n' "$c" >"$demo/server/verzije/tolvarn/cert/$c"
+done

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The main job: an automatic update run ("START") of voqupd.exe in a demo client folder,
 # under Wine and Xvfb, against the reference update server on loopback. Then the same client
-# folder is opened once more without an argument, so that the main window can be seen at
-# rest, and closed. Prints the log, the server's journal and where the screenshot is.
+# folder is opened once more without an argument and "Provjeri" is pressed: the update check
+# finds a newer version of one program (downloaded and listed), the same version of another
+# and no page for the third. Prints the log, the server's journal and where the screenshot of
+# the listed new version is.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${VOQ_BUILD:-$root/build}"
@@ -40,22 +42,34 @@ status=0
 (cd "$client" && "$root/scripts/wine-run.sh" voqupd.exe START) || status=$?
 cp "$client/update.log" "$demo/update-start.log" 2>/dev/null || true
 
-# The automatic run paints its window only between its steps; the window at rest is shown
-# by a start without an argument, which stops after the scan and waits for the user.
-stage "opening the main window once more for a screenshot, then closing it"
+# An automatic run reaches the update check through the preparation request, which is not
+# built yet; a start without an argument stops after the scan and waits for the user, who
+# presses "Provjeri" here.
+stage "opening the main window once more and pressing \"Provjeri\" (the update check)"
 drive="$out/win/voqdrive.exe"
 title="VOQ update (v2.41)"
+# Whether the main window shows a text (its controls listed by the driver).
+window_shows() {
+  "$root/scripts/wine-run.sh" "$drive" texts --title "$title" 2>/dev/null | tr -d '\r' |
+    grep -q "$1"
+}
+wait_until_shown() {
+  for _ in $(seq 300); do
+    window_shows "$1" && return 0
+    sleep 0.2
+  done
+  return 1
+}
 (cd "$client" && "$root/scripts/wine-run.sh" voqupd.exe) &
 shown_pid=$!
 shot=""
 if "$root/scripts/wine-run.sh" "$drive" wait --title "$title" --timeout 30000 >/dev/null; then
   # The scan is over when the label invites the user to check.
-  for _ in $(seq 100); do
-    "$root/scripts/wine-run.sh" "$drive" texts --title "$title" 2>/dev/null |
-      grep -q "kliknite na 'PROVJERI'" && break
-    sleep 0.2
-  done
-  sleep 1  # the list view paints its rows after the scan
+  wait_until_shown "kliknite na 'PROVJERI'" || true
+  "$root/scripts/wine-run.sh" "$drive" press --title "$title" --button Provjeri >/dev/null || true
+  # The check is over when the label tells what it found.
+  wait_until_shown "Nove verzije su prikazane\|Trenutno nema novih verzija" || true
+  sleep 1  # the list view paints its rows after the check
   # The window is centred on the 1280x1024 screen; Wine draws no frame without a window
   # manager, so the shot is the client area.
   if import -window root "$demo/shots/main-window-full.png" 2>/dev/null &&
@@ -73,7 +87,7 @@ echo "client folder:  $client"
 echo "log:            $client/update.log"
 [ -n "$shot" ] && echo "screenshot:     $shot" || echo "screenshot:     none (the window did not show)"
 echo "server journal: $demo/journal.txt"
-echo "--- update.log of the automatic run"
-tr -d '\r' <"$demo/update-start.log" 2>/dev/null || true
-echo "--- requests the server received"
+echo "--- update.log (the automatic run, then the update check)"
+tr -d '\r' <"$client/update.log" 2>/dev/null | iconv -f CP1250 -t UTF-8 || true
+echo "--- requests the server received (\\r\\n ends a line, \\xHH a byte; a probe is \"(no request)\")"
 cat "$demo/journal.txt" 2>/dev/null || true
