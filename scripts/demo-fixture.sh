@@ -11,13 +11,14 @@ win_path() { printf 'Z:%s' "${1//\//\\}"; }
 mkdir -p "$client/programi/racun" "$client/programi/blagajna" "$demo/server/update"
 
 # A program with a text stamp (program text, main version, two sub-versions).
-{
+racun_exe() {  # main version
   printf 'MZ'
   head -c 4096 /dev/zero
-  printf 'PRGVERZIJARa\xe8unovodstvo (v5.10)PRGVERZIJA'
+  printf 'PRGVERZIJARa\xe8unovodstvo (v%s)PRGVERZIJA' "$1"
   printf 'PODVERZIJA32PODVERZIJA PODVERZIJA-PODVERZIJA'
   head -c 4096 /dev/zero
-} >"$client/programi/racun/RACUN.EXE"
+}
+racun_exe 5.10 >"$client/programi/racun/RACUN.EXE"
 # A Windows program with a version resource, when the Windows tree has built one.
 fixture="$out/win/tests/inventory/fixtures/winprog.exe"
 [ -f "$fixture" ] && cp "$fixture" "$client/programi/blagajna/BLAGAJNA.EXE"
@@ -42,13 +43,7 @@ racun="$demo/server/update/Demo/Centar/Racunovodstvo/RACUN/32"
 blagajna="$demo/server/update/Demo/Centar/Blagajna/win/BLAGAJNA"
 mkdir -p "$racun" "$blagajna" "$demo/package" "$demo/server/verzije/tolvarn/cert"
 page 'Ra\xe8unovodstvo (v5.11)32' 'Ra\xe8unovodstvo' 5.11 32 >"$racun/RACUN.EXE.html"
-{
-  printf 'MZ'
-  head -c 4096 /dev/zero
-  printf 'PRGVERZIJARa\xe8unovodstvo (v5.11)PRGVERZIJA'
-  printf 'PODVERZIJA32PODVERZIJA PODVERZIJA-PODVERZIJA'
-  head -c 4096 /dev/zero
-} >"$demo/package/RACUN.EXE"
+racun_exe 5.11 >"$demo/package/RACUN.EXE"
 rm -f "$racun/RACUN.EXE.zip"
 (cd "$demo/package" && zip -q -X "$racun/RACUN.EXE.zip" RACUN.EXE)
 page 'Blagajna' 'Blagajna' 5.10 '' >"$blagajna/BLAGAJNA.EXE.html"

@@ -14,7 +14,7 @@
 #include "server/server.h"
 #include "shell/deployment.h"
 #include "shell/globals.h"
-#include "support/log_texts.h"
+#include "support/log_lines.h"
 #include "support/refserver_control.h"
 #include "support/scripted_presenter.h"
 #include "support/win_temp_folder.h"
@@ -70,7 +70,7 @@ class FiscalModule : public ::testing::Test {
     DeleteFilePath("update.log");
     PREUZMI_FISKALNI();
     PROVJERI_FISKALNI(exe_);
-    return test::LogTexts();
+    return test::LogFileTexts();
   }
   std::string Installed(const std::string& name) const {
     return ReadFileBytes(fiscal_ + name).value_or("<none>");
@@ -128,7 +128,7 @@ TEST_F(FiscalModule, OnlyBroltAndVemiWithAModule) {
   for (const char* name : {"brolt.exe", "Vemi.Exe"}) {
     DeleteFilePath("update.log");
     PROVJERI_FISKALNI("  " + folder_.Path() + "\\prog\\" + name + "  ");
-    EXPECT_EQ(test::LogTexts(),
+    EXPECT_EQ(test::LogFileTexts(),
               std::vector<std::string>{"Nema fiskalnog foldera " + fiscal_ + "tolvarn.bat"})
         << name;
   }
@@ -136,7 +136,7 @@ TEST_F(FiscalModule, OnlyBroltAndVemiWithAModule) {
   // A path without any "\" names the fiscal folder in the current folder.
   DeleteFilePath("update.log");
   PROVJERI_FISKALNI("VEMI.EXE");
-  EXPECT_EQ(test::LogTexts(),
+  EXPECT_EQ(test::LogFileTexts(),
             std::vector<std::string>{"Nema fiskalnog foldera fiskalni\\tolvarn.bat"});
 }
 

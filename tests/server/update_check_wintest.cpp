@@ -20,7 +20,7 @@
 #include "server/server.h"
 #include "shell/shell.h"
 #include "support/gui_probe.h"
-#include "support/log_texts.h"
+#include "support/log_lines.h"
 #include "support/main_window_test.h"
 #include "support/refserver_control.h"
 #include "support/scripted_presenter.h"
@@ -129,29 +129,30 @@ TEST_F(UpdateCheck, SeveralRowsHigherEqualLowerMissingAndBroken) {
   auto report = [&](const std::string& fields) {
     return "Šaljem trenutnu verziju:?1001&K1&PJ1&" + fields;
   };
-  EXPECT_EQ(test::LogTexts(), (Lines{report("Alfa_(v2.0)&2.0&__&__&C:\\PROG\\ALFA.EXE&0&Racun&T&"),
-                                     "HTML Download:/update/" + base + "ALFA/ALFA.EXE.html",
-                                     "HTML Verzija:2.1 Na disku je:2.0",
-                                     "ZIP  Download:/update/" + base + "ALFA/ALFA.EXE.zip",
-                                     "ZIP  Download:OK",
-                                     report("Beta_&_\x9A"
-                                            "ifra&3.0&__&__&C:\\PROG\\BETA.EXE&0&Racun&W&BAZ(1.0)"),
-                                     "HTML Download:/update/" + base + "win/BETA/BETA.EXE.html",
-                                     "HTML Verzija:3.00 Na disku je:3.0",
-                                     report("Gama_(v5.9)&5.9&12&__&C:\\PROG\\GAMA.EXE&0&Racun&T&"),
-                                     "HTML Download:/update/" + base + "GAMA/12/GAMA.EXE.html",
-                                     "HTML Verzija:5.10 Na disku je:5.9",
-                                     report("Delta&1.0&__&__&C:\\PROG\\DELTA.EXE&0&Racun&T&"),
-                                     "HTML Download:/update/" + base + "DELTA/DELTA.EXE.html",
-                                     "HTML Download: nema datoteke",
-                                     report("Epsi&1.0&__&__&C:\\PROG\\EPSI.EXE&0&Racun&T&"),
-                                     "HTML Download:/update/" + base + "EPSI/EPSI.EXE.html",
-                                     "HTML Verzija:9.0 Na disku je:1.0",
-                                     "ZIP  Download:/update/" + base + "EPSI/EPSI.EXE.zip",
-                                     "ZIP  Download:Greška u prijenosu",
-                                     report("Zeta&1.0&__&__&C:\\PROG\\ZETA.EXE&0&Racun&T&"),
-                                     "HTML Download:/update/" + base + "ZETA/ZETA.EXE.html",
-                                     "IMA novih verzija"}));
+  EXPECT_EQ(test::LogFileTexts(),
+            (Lines{report("Alfa_(v2.0)&2.0&__&__&C:\\PROG\\ALFA.EXE&0&Racun&T&"),
+                   "HTML Download:/update/" + base + "ALFA/ALFA.EXE.html",
+                   "HTML Verzija:2.1 Na disku je:2.0",
+                   "ZIP  Download:/update/" + base + "ALFA/ALFA.EXE.zip",
+                   "ZIP  Download:OK",
+                   report("Beta_&_\x9A"
+                          "ifra&3.0&__&__&C:\\PROG\\BETA.EXE&0&Racun&W&BAZ(1.0)"),
+                   "HTML Download:/update/" + base + "win/BETA/BETA.EXE.html",
+                   "HTML Verzija:3.00 Na disku je:3.0",
+                   report("Gama_(v5.9)&5.9&12&__&C:\\PROG\\GAMA.EXE&0&Racun&T&"),
+                   "HTML Download:/update/" + base + "GAMA/12/GAMA.EXE.html",
+                   "HTML Verzija:5.10 Na disku je:5.9",
+                   report("Delta&1.0&__&__&C:\\PROG\\DELTA.EXE&0&Racun&T&"),
+                   "HTML Download:/update/" + base + "DELTA/DELTA.EXE.html",
+                   "HTML Download: nema datoteke",
+                   report("Epsi&1.0&__&__&C:\\PROG\\EPSI.EXE&0&Racun&T&"),
+                   "HTML Download:/update/" + base + "EPSI/EPSI.EXE.html",
+                   "HTML Verzija:9.0 Na disku je:1.0",
+                   "ZIP  Download:/update/" + base + "EPSI/EPSI.EXE.zip",
+                   "ZIP  Download:Greška u prijenosu",
+                   report("Zeta&1.0&__&__&C:\\PROG\\ZETA.EXE&0&Racun&T&"),
+                   "HTML Download:/update/" + base + "ZETA/ZETA.EXE.html",
+                   "IMA novih verzija"}));
   auto reported = [&](const std::string& fields) {
     return Raw("/cgi-bin/VERZIJEN.CGI?1001&K1&PJ1&" + fields);
   };
@@ -210,7 +211,7 @@ TEST_F(UpdateCheck, OnePackagePerProgramText) {
 
   const std::string first = "voqupd\\update\\K1\\PJ1\\Prvi\\PROG\\PROG.EXE.zip";
   const std::string second = "voqupd\\update\\K1\\PJ1\\Drugi\\PROG\\PROG.EXE.zip";
-  Lines log = test::LogTexts();
+  Lines log = test::LogFileTexts();
   Lines copies;
   for (const auto& line : log) {
     if (line.starts_with("Kopiram") || line.starts_with("ZIP  Download:O")) copies.push_back(line);
@@ -244,7 +245,7 @@ TEST_F(UpdateCheck, AnEmptyEarlierPackageIsFetchedAgain) {
 
   POSALJIVER();
 
-  Lines log = test::LogTexts();
+  Lines log = test::LogFileTexts();
   const std::string copy =
       "Kopiram postojeci download: voqupd\\update\\K1\\PJ1\\Prvi\\A\\A.EXE.zip > "
       "voqupd\\update\\K1\\PJ1\\Drugi\\B\\B.EXE.zip";
@@ -280,7 +281,7 @@ TEST_F(UpdateCheck, BlanksInTheUpdatePath) {
   EXPECT_EQ(Local("voqupd\\update\\Moja_Firma\\PJ1\\Racun\\P\\P.EXE.zip"), "PK p");
   ASSERT_EQ(Grid2().RowCount(), 1);
   EXPECT_EQ(Grid2().Cell(1, 10), "Moja Firma/PJ1/Racun/P/P.EXE.zip");
-  EXPECT_EQ(test::LogTexts()[0],
+  EXPECT_EQ(test::LogFileTexts()[0],
             "Šaljem trenutnu verziju:?1001&Moja_Firma&PJ1&P&1&__&__&C:\\P\\P.EXE&0&Racun&T&");
 }
 
@@ -326,7 +327,7 @@ TEST_F(UpdateCheck, EmptyTableAndReportOnly) {
     }
     ++counter;
     expected_log.push_back(c.log_line);
-    EXPECT_EQ(test::LogTexts(), expected_log);
+    EXPECT_EQ(test::LogFileTexts(), expected_log);
     EXPECT_EQ(server_.Journal(), expected_journal);  // no page, no package
     EXPECT_EQ(Grid2Rows(), (Rows{{"0", c.row_text, "", "", "", "", "", "", "", "", "", ""}}));
     EXPECT_EQ(win_->GetLabel("Label_4").Text(), c.label);
@@ -395,7 +396,7 @@ TEST_F(UpdateCheck, LabelsWhileAPackageIsFetched) {
   EXPECT_TRUE(seen4.count("Tražim nove verzije ...")) << seen4.size();
   EXPECT_TRUE(seen5.count("Preuzimam:prog.exe.zip")) << seen5.size();
   EXPECT_EQ(win_->GetLabel("Label_5").Text(), "");
-  EXPECT_EQ(test::LogTexts().back(), "Trenutno NEMA novih verzija");
+  EXPECT_EQ(test::LogFileTexts().back(), "Trenutno NEMA novih verzija");
   EXPECT_FALSE(FileExists("voqupd\\update\\K1\\PJ1\\Racun\\PROG\\PROG.EXE.zip"));
 }
 

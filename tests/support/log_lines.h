@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
+
 namespace voq::test {
 
 // The texts of the log's lines in order, without their time and their TAB; a line of another
@@ -21,6 +23,11 @@ inline std::vector<std::string> LogTexts(const std::string& log) {
     pos = end + 2;
   }
   return texts;
+}
+
+// The same of a log file in the current folder ("" when there is none).
+inline std::vector<std::string> LogFileTexts(const std::string& file = "update.log") {
+  return LogTexts(ReadFileBytes(file).value_or(""));
 }
 
 }  // namespace voq::test
