@@ -29,7 +29,7 @@ constexpr std::string_view kReportsSent = "Trenutne verzije su poslane u VOQ\r\n
 
 bool check_running = false;
 
-// Marks a check as running for as long as it lives (also when a fatal error ends it).
+// Marks a check as running until POSALJIVER returns, by whichever way it returns.
 class RunningCheck {
  public:
   RunningCheck() { check_running = true; }
