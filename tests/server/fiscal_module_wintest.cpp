@@ -58,12 +58,16 @@ class FiscalModule : public ::testing::Test {
   void Serve(const std::string& version) {
     ASSERT_TRUE(server_.PutFile("verzije/tolvarn/tolvarn.html", PageOf(version)));
     ASSERT_TRUE(server_.PutFile("verzije/tolvarn/tolvarn.bat", "bat " + version));
-    for (const auto& c : kCerts) ASSERT_TRUE(server_.PutFile("verzije/tolvarn/cert/" + c, c));
+    for (const auto& c : kCerts) {
+      ASSERT_TRUE(server_.PutFile("verzije/tolvarn/cert/" + c, c));
+    }
   }
   void Install(const std::string& batch, const std::string& page = "") {
     CreateFolder(fiscal_);
     ASSERT_TRUE(WriteFileBytes(fiscal_ + "tolvarn.bat", batch));
-    if (!page.empty()) ASSERT_TRUE(WriteFileBytes(fiscal_ + "tolvarn.html", page));
+    if (!page.empty()) {
+      ASSERT_TRUE(WriteFileBytes(fiscal_ + "tolvarn.html", page));
+    }
   }
   // One update check's share: the fetch, then the refresh beside the program.
   std::vector<std::string> Refresh() {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <string>
@@ -365,6 +366,76 @@ TEST_F(UpdateCheck, FailedProbeTouchesNothing) {
   for (const char* name : {"Grid_2", "izlaz", "instaliraj", "Label_4", "ProgressBar_1"})
     EXPECT_FALSE(Shown(name)) << name;
   EXPECT_FALSE(UpdateCheckRunning());
+}
+
+// A server that answers badly during a check: every row still gets its turn, nothing cut
+// short is stored or listed, an older copy stays as it was, and the check ends with the
+// window in its end state.
+TEST_F(UpdateCheck, BadAnswersSpoilOnlyTheirOwnRow) {
+  const std::string garbage = "garbage without any header block";
+  struct Case {
+    const char* what;
+    const char* file;  // "page" or "package": which answer goes wrong
+    const char* mode;
+    uint64_t at;
+    bool verbatim;
+    std::string served;  // what lies on the server for that answer
+  } cases[] = {
+      {"closed without a byte", "package", "close", 0, false, "PK bad"},
+      {"reset without a byte", "package", "abort", 0, false, "PK bad"},
+      {"reset part-way", "package", "reset", 100, false, std::string(5000, 'r')},
+      {"cut part-way", "package", "truncate", 100, false, std::string(5000, 't')},
+      {"stalled part-way", "package", "stall", 100, false, std::string(5000, 's')},
+      {"garbage", "package", "normal", 0, true, garbage},
+      {"an error status", "package", "normal", 0, true,
+       "HTTP/1.0 500 Internal Server Error\r\n\r\n<h1>Error</h1>"},
+      {"endless", "package", "endless", 0, false, "PK bad"},
+      {"page never answered", "page", "silent", 0, false, PageText("Bad (v9)", "9")},
+      {"page reset part-way", "page", "reset", 20, false, PageText("Bad (v9)", "9")},
+      {"page garbage", "page", "normal", 0, true, garbage},
+  };
+  const std::string bad = "voqupd\\update\\K1\\PJ1\\Racun\\BAD\\BAD.EXE.";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server_.Reset();
+    test::TempFolder::RemoveTree(server_.Root() + "\\update");
+    test::TempFolder::RemoveTree(folder_.Path() + "\\voqupd");
+    DeleteFilePath("update.log");
+    Grid1().DeleteAllRows();
+    Grid1().AddRow(Installed("Bad (v1)", "Racun", "1", "C:\\P\\BAD.EXE"));
+    Grid1().AddRow(Installed("Good (v1)", "Racun", "1", "C:\\P\\GOOD.EXE"));
+    const bool page = std::string(c.file) == "page";
+    Serve("update/K1/PJ1/Racun/BAD/BAD.EXE.html", page ? c.served : PageText("Bad (v9)", "9"));
+    if (!page) Serve("update/K1/PJ1/Racun/BAD/BAD.EXE.zip", c.served);
+    Serve("update/K1/PJ1/Racun/GOOD/GOOD.EXE.html", PageText("Good (v2)", "2"));
+    Serve("update/K1/PJ1/Racun/GOOD/GOOD.EXE.zip", "PK good");
+    // Older copies from an earlier check.
+    MakeFolderPath("voqupd\\update\\K1\\PJ1\\Racun\\BAD");
+    WriteFileBytes(bad + "html", PageText("Bad (v1)", "1"));
+    WriteFileBytes(bad + "zip", "PK older");
+    // Only the web request of that file; its download log request goes through unharmed.
+    server_.Behave(c.mode,
+                   std::string("GET%20/UPDATE/K1/PJ1/RACUN/BAD/BAD.EXE.") + (page ? "HTML" : "ZIP"),
+                   c.at, c.verbatim);
+
+    POSALJIVER();
+
+    Lines log = test::LogTexts();
+    const char* failure =
+        page ? "HTML Download: nema datoteke" : "ZIP  Download:Greška u prijenosu";
+    EXPECT_NE(std::find(log.begin(), log.end(), failure), log.end());
+    EXPECT_EQ(log.back(), "IMA novih verzija");
+    // The next row had its turn and was listed; the spoilt one was not.
+    EXPECT_EQ(Grid2Rows().size(), 1u);
+    EXPECT_EQ(Grid2().Cell(1, 2), "Good (v2)");
+    EXPECT_EQ(Local("voqupd\\update\\K1\\PJ1\\Racun\\GOOD\\GOOD.EXE.zip"), "PK good");
+    EXPECT_EQ(Local(bad + "zip"), "PK older");
+    EXPECT_EQ(Local(bad + "html"), page ? PageText("Bad (v1)", "1") : PageText("Bad (v9)", "9"));
+    for (const char* left : {"zip.voqtmp", "html.voqtmp"}) EXPECT_FALSE(FileExists(bad + left));
+    EXPECT_TRUE(Shown("instaliraj"));
+    EXPECT_FALSE(UpdateCheckRunning());
+  }
+  EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 // What a person sees while the check works: the labels read from another thread while the
