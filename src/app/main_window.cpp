@@ -90,7 +90,7 @@ void AddProgressAndButtons(gui::Window& win) {
 }
 
 // The update check reads "Grid_1" and "Grid_2" by row number while it lets the window work:
-// the keys that change the tables or start another long operation wait until it has ended.
+// the keys that change the tables or start another long operation are ignored until it ends.
 gui::Handler UnlessChecking(gui::Handler action) {
   return [action] {
     if (!UpdateCheckRunning()) action();
