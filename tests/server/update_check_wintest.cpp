@@ -420,7 +420,7 @@ TEST_F(UpdateCheck, BadAnswersSpoilOnlyTheirOwnRow) {
 
     POSALJIVER();
 
-    Lines log = test::LogTexts();
+    Lines log = test::LogFileTexts();
     const char* failure =
         page ? "HTML Download: nema datoteke" : "ZIP  Download:Greška u prijenosu";
     EXPECT_NE(std::find(log.begin(), log.end(), failure), log.end());
