@@ -66,7 +66,7 @@ layout() {  # rows, main version offered, package MiB (0: none)
 
 "$server" --address "$address" --root "$work/root" --ready-file "$work/ready" >"$work/server.log" 2>&1 &
 server_pid=$!
-trap 'kill $server_pid 2>/dev/null || true' EXIT
+trap 'kill $server_pid 2>/dev/null || true; voq_wine_cleanup' EXIT
 for _ in $(seq 50); do [ -f "$work/ready" ] && break; sleep 0.1; done
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }

@@ -24,7 +24,7 @@ mkdir -p "$work/root/update/bench" "$work/client"
 head -c "$((mib << 20))" /dev/urandom >"$work/root/update/bench/BIG.EXE.zip"
 "$server" --address "$address" --root "$work/root" --ready-file "$work/ready" >"$work/server.log" 2>&1 &
 server_pid=$!
-trap 'kill $server_pid 2>/dev/null || true' EXIT
+trap 'kill $server_pid 2>/dev/null || true; voq_wine_cleanup' EXIT
 for _ in $(seq 50); do [ -f "$work/ready" ] && break; sleep 0.1; done
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }

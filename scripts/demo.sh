@@ -34,7 +34,7 @@ server="$out/native/reference-server/voq-refserver"
 "$server" --address 127.0.0.77 --root "$demo/server" --journal "$demo/journal.txt" \
   --ready-file "$demo/server.ready" >"$demo/server.log" 2>&1 &
 server_pid=$!
-trap 'kill $server_pid 2>/dev/null || true' EXIT
+trap 'kill $server_pid 2>/dev/null || true; voq_wine_cleanup' EXIT
 for _ in $(seq 50); do [ -e "$demo/server.ready" ] && break; sleep 0.1; done
 
 stage "running voqupd.exe START (the automatic run)"

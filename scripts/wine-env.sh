@@ -7,6 +7,9 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 voq_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# What the EXIT trap set below does: a script that sets an EXIT trap of its own after this
+# file calls it from there, or the display and the wine server outlive the script.
+voq_wine_cleanup() { :; }
 if [ -z "${DISPLAY:-}" ]; then
   for n in $(seq 90 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
@@ -14,7 +17,12 @@ if [ -z "${DISPLAY:-}" ]; then
     voq_xvfb_pid=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; kill $voq_xvfb_pid 2>/dev/null || true' EXIT
+    voq_wine_cleanup() {
+      wineserver -k 2>/dev/null || true
+      wineserver -w 2>/dev/null || true
+      kill "$voq_xvfb_pid" 2>/dev/null || true
+    }
+    trap voq_wine_cleanup EXIT
     break
   done
 fi
