@@ -28,6 +28,8 @@ char LowerByte(char c);
 std::string Upper(std::string_view text);
 std::string Lower(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// Whether the text ends with `tail`, compared without regard to case.
+bool EndsWithNoCase(std::string_view text, std::string_view tail);
 
 // Every occurrence of `from` replaced by `to`.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);

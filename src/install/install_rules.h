@@ -1,0 +1,56 @@
+#pragma once
+// The installer's decisions on texts: where a row's package and program lie, which entry
+// names the program, which install step an entry takes, and the count-down's caption.
+#include <string>
+#include <string_view>
+
+namespace voq {
+
+// Columns of a new-version row of "Grid_2" that the installer reads and writes.
+inline constexpr int kStatusColumn = 1;
+inline constexpr int kProgramColumn = 2;
+inline constexpr int kExecutableColumn = 7;
+inline constexpr int kUrlColumn = 10;
+
+// The status column's values (also the image numbers of "Grid_2").
+inline constexpr int kPending = 0;
+inline constexpr int kInUse = 1;
+inline constexpr int kInstalled = 2;
+
+// "VOQUPD\UPDATE\" and the "Url" field with "/" as "\" and every blank as "_", the name under
+// which the update check stored the package.
+std::string PackagePath(std::string_view url);
+// The path up to and including its last "\".
+std::string PackageFolder(std::string_view package_path);
+// The "Datoteka" field with "/" as "\", up to and including its last "\" (the whole field when
+// it holds no "\").
+std::string ProgramFolder(std::string_view executable);
+
+// Whether the entry's name, trimmed and in upper case, occurs anywhere inside the program's
+// path, trimmed and in upper case (a substring test: IN.EXE names C:\FIN\FIN.EXE too).
+bool EntryNamesProgram(std::string_view entry, std::string_view executable);
+
+// The updater's own executable: the last ten characters, in upper case, are "VOQUPD.EXE".
+bool IsUpdaterFile(std::string_view path);
+
+// The step an unpacked entry takes before it is copied into the program folder, by the end of
+// its path in upper case.
+enum class EntryHook {
+  kNone,
+  kSelfUpdate,   // ...VOQUPD.EXE
+  kQenTables,    // ...QENDEF.DBF, ...QENDEF.NTX, ...QENDEFUI.DBF, ...QENDEFUI.NTX
+  kWexloTables,  // ...WEXLOSF.DBF, ...WEXLOSF.NTX
+};
+EntryHook HookOf(std::string_view source);
+
+// The caption of "instaliraj" after a count-down tick: "Instaliraj[" + (10 - ticks) + "]".
+std::string CountdownCaption(int ticks);
+
+// "Label_4" for a program in use.
+std::string InUseText(std::string_view program);
+
+// An entry name as a log line may show it: control bytes (a CR LF would start a false line)
+// become "?".
+std::string LoggableName(std::string_view name);
+
+}  // namespace voq

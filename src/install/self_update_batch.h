@@ -1,0 +1,20 @@
+#pragma once
+// The batch file "slfupd.bat" that puts a staged updater in place of the running one.
+#include <string>
+#include <string_view>
+
+namespace voq {
+
+inline constexpr std::string_view kSelfUpdateBatch = "slfupd.bat";
+
+// The 23 lines for the updater at `target` (C:\PROG\VOQUPD.EXE, staged as target + ".NEW"),
+// each ended by CR LF: about three seconds' wait, then, when the staged file is there, the old
+// executable deleted, the staged one copied in its place and deleted, and the updater started;
+// otherwise a message and a wait for a key. The file is written with one 0x1A after the text.
+std::string SelfUpdateBatchText(std::string_view target);
+
+// Whether the path may be written into the batch file: "%" is expanded by the command
+// interpreter even inside quotes, so a path holding it would name another file.
+bool BatchSafePath(std::string_view path);
+
+}  // namespace voq

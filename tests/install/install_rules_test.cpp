@@ -1,0 +1,100 @@
+#include "install/install_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace voq {
+namespace {
+
+TEST(InstallRules, PathsOfARow) {
+  struct Case {
+    const char* url;
+    const char* executable;
+    const char* package;
+    const char* package_folder;
+    const char* program_folder;
+  };
+  const Case cases[] = {
+      {"Klijent/Centrala/Financije/FIN/FIN.EXE.zip", "C:\\PROG\\FIN\\FIN.EXE",
+       "VOQUPD\\UPDATE\\Klijent\\Centrala\\Financije\\FIN\\FIN.EXE.zip",
+       "VOQUPD\\UPDATE\\Klijent\\Centrala\\Financije\\FIN\\", "C:\\PROG\\FIN\\"},
+      // Blanks as the update check stored the package; a "/" in the program's path.
+      {"Moja firma/Centrala/Plaće/win/PLA/PLA.EXE.zip", "C:/PROG/PLA.EXE",
+       "VOQUPD\\UPDATE\\Moja_firma\\Centrala\\Plaće\\win\\PLA\\PLA.EXE.zip",
+       "VOQUPD\\UPDATE\\Moja_firma\\Centrala\\Plaće\\win\\PLA\\", "C:\\PROG\\"},
+      // The placeholder row: no package.
+      {"", "", "VOQUPD\\UPDATE\\", "VOQUPD\\UPDATE\\", ""},
+      // No "\" in the program's path: the whole field.
+      {"a/b.zip", "FIN.EXE", "VOQUPD\\UPDATE\\a\\b.zip", "VOQUPD\\UPDATE\\a\\", "FIN.EXE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(PackagePath(c.url), c.package);
+    EXPECT_EQ(PackageFolder(PackagePath(c.url)), c.package_folder);
+    EXPECT_EQ(ProgramFolder(c.executable), c.program_folder);
+  }
+}
+
+TEST(InstallRules, EntryNamesTheProgramBySubstring) {
+  struct Case {
+    const char* entry;
+    const char* executable;
+    bool names;
+  };
+  const Case cases[] = {
+      {"FIN.EXE", "C:\\PROG\\FIN\\FIN.EXE", true},
+      {"fin.exe", "  C:\\Prog\\Fin\\Fin.Exe  ", true},
+      {"IN.EXE", "C:\\PROG\\FIN\\FIN.EXE", true},
+      {"PROG", "C:\\PROG\\FIN\\FIN.EXE", true},  // a part of the folder counts too
+      {" FIN.EXE ", "C:\\PROG\\FIN.EXE", true},
+      {"FIN.DBF", "C:\\PROG\\FIN\\FIN.EXE", false},
+      {"ČAŠA.EXE", "C:\\PROG\\čaša.exe", true},
+      {"FIN.EXE", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " in " + c.executable);
+    EXPECT_EQ(EntryNamesProgram(c.entry, c.executable), c.names);
+  }
+}
+
+TEST(InstallRules, HooksByTheEndOfThePath) {
+  struct Case {
+    const char* source;
+    EntryHook hook;
+  };
+  const Case cases[] = {
+      {"VOQUPD\\UPDATE\\a\\VOQUPD.EXE", EntryHook::kSelfUpdate},
+      {"VOQUPD\\UPDATE\\a\\voqupd.exe", EntryHook::kSelfUpdate},
+      {"VOQUPD\\UPDATE\\a\\OLDVOQUPD.EXE", EntryHook::kSelfUpdate},
+      {"VOQUPD\\UPDATE\\a\\VOQUPD.EXE.BAK", EntryHook::kNone},
+      {"x\\QENDEF.DBF", EntryHook::kQenTables},
+      {"x\\qendef.ntx", EntryHook::kQenTables},
+      {"x\\QENDEFUI.DBF", EntryHook::kQenTables},
+      {"x\\QENDEFUI.NTX", EntryHook::kQenTables},
+      {"x\\XQENDEF.DBF", EntryHook::kQenTables},
+      {"x\\WEXLOSF.DBF", EntryHook::kWexloTables},
+      {"x\\wexlosf.ntx", EntryHook::kWexloTables},
+      {"x\\WEXLOSF.TXT", EntryHook::kNone},
+      {"x\\FIN.EXE", EntryHook::kNone},
+      {"DBF", EntryHook::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(HookOf(c.source), c.hook);
+  }
+  EXPECT_TRUE(IsUpdaterFile("C:\\PROG\\XVOQUPD.EXE"));
+  EXPECT_FALSE(IsUpdaterFile("OQUPD.EXE"));
+}
+
+TEST(InstallRules, TextsOfTheWindow) {
+  EXPECT_EQ(CountdownCaption(1), "Instaliraj[9]");
+  EXPECT_EQ(CountdownCaption(9), "Instaliraj[1]");
+  EXPECT_EQ(CountdownCaption(0), "Instaliraj[10]");
+  EXPECT_EQ(InUseText("FIN (v2.1)"),
+            "Program FIN (v2.1) nije mogu\xe6"
+            "e instalirati jer korisnici rade. Zavr\x9aite rad "
+            "u programu i kliknite INSTALIRAJ");
+  EXPECT_EQ(LoggableName("a\r\nb\tč"), "a??b?č");
+}
+
+}  // namespace
+}  // namespace voq
