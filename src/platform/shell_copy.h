@@ -1,0 +1,16 @@
+#pragma once
+// The shell's file copy: one file onto one target, overwriting it and creating its missing
+// folders without asking, keeping the file's date and time.
+#include <windows.h>
+
+#include <string_view>
+
+namespace voq {
+
+// SHFileOperationW FO_COPY with FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR and `owner` as the
+// owner of the shell's own displays. With `quiet` the shell shows neither its progress nor its
+// error display (FOF_SILENT | FOF_NOERRORUI), for runs that nobody watches. 0 on success; a
+// copy the user cancelled in the progress display is a failure (ERROR_CANCELLED).
+int ShellCopyFile(HWND owner, std::string_view from, std::string_view to, bool quiet);
+
+}  // namespace voq
