@@ -49,19 +49,31 @@ uint64_t Ticks(const FILETIME& t) {
   return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
 }
 
-// The DOS stamp is local time, turned into the file's UTC time as Windows does for FAT.
+// The DOS stamp is local time. It is turned into UTC, and back, by the daylight-saving rule of
+// the stamp's own date, as the folder listing shows a file's time: a July entry extracted in
+// December then lists with the time it was stored with (the rule in force today would list it
+// an hour off).
 std::optional<uint64_t> FileTimeFromDos(DosDateTime stamp) {
   FILETIME local{}, utc{};
-  if (!::DosDateTimeToFileTime(stamp.date, stamp.time, &local)) return std::nullopt;
-  if (!::LocalFileTimeToFileTime(&local, &utc)) return std::nullopt;
+  SYSTEMTIME local_time{}, utc_time{};
+  if (!::DosDateTimeToFileTime(stamp.date, stamp.time, &local) ||
+      !::FileTimeToSystemTime(&local, &local_time) ||
+      !::TzSpecificLocalTimeToSystemTime(nullptr, &local_time, &utc_time) ||
+      !::SystemTimeToFileTime(&utc_time, &utc)) {
+    return std::nullopt;
+  }
   return Ticks(utc);
 }
 
 DosDateTime DosFromFileTime(uint64_t ticks) {
   const FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  SYSTEMTIME utc_time{}, local_time{};
   FILETIME local{};
   WORD date = 0, time = 0;
-  if (!::FileTimeToLocalFileTime(&utc, &local) || !::FileTimeToDosDateTime(&local, &date, &time)) {
+  if (!::FileTimeToSystemTime(&utc, &utc_time) ||
+      !::SystemTimeToTzSpecificLocalTime(nullptr, &utc_time, &local_time) ||
+      !::SystemTimeToFileTime(&local_time, &local) ||
+      !::FileTimeToDosDateTime(&local, &date, &time)) {
     return DosDateTime{};  // before 1980 (or past 2107): the earliest DOS time
   }
   return DosDateTime{date, time};
@@ -122,28 +134,22 @@ bool ExtractZipToFolder(std::string_view archive, std::string_view folder) {
 
 namespace {
 
-struct FileBytes {
-  std::string bytes;
-  DosDateTime stamp;
-};
-
-std::optional<FileBytes> ReadWithTime(const std::string& path) {
+// Adds one file, streamed from disk. A file that cannot be opened, or that is too large for
+// an archive without ZIP64, is left out (true); false when the archive itself failed.
+bool AddFile(ZipWriter& writer, const std::string& path) {
   std::optional<File> file = File::OpenForReading(path);
-  std::optional<uint64_t> size = file ? file->Size() : std::nullopt;
   std::optional<uint64_t> written = file ? file->WriteTime() : std::nullopt;
-  if (!size || !written || *size > SIZE_MAX) return std::nullopt;
-  FileBytes out{std::string(static_cast<size_t>(*size), '\0'), DosFromFileTime(*written)};
-  if (!file->ReadAt(0, out.bytes)) return std::nullopt;
-  return out;
+  if (!written) return true;
+  FileSource source(std::move(*file));
+  if (source.Size() > kZipLargestEntry) return true;
+  return writer.Add(std::string(ZipBareName(path)), source, DosFromFileTime(*written));
 }
 
 bool WriteArchive(File& out, const std::vector<std::string>& files) {
   FileSink sink(out);
   ZipWriter writer(sink);
   for (const std::string& path : files) {
-    auto file = ReadWithTime(path);
-    if (!file) continue;
-    if (!writer.Add(std::string(ZipBareName(path)), file->bytes, file->stamp)) return false;
+    if (!AddFile(writer, path)) return false;
   }
   return writer.Finish();
 }

@@ -17,7 +17,8 @@ std::vector<std::string> ListZipEntries(std::string_view archive);
 std::vector<ZipEntry> ListZipEntryDetails(std::string_view archive);
 
 // Writes every file entry into the folder under its bare name, replacing a file of that name,
-// with the entry's stored date and time (local time) as its modification time. An entry is
+// with the entry's stored date and time (local time, by the daylight-saving rule of that date)
+// as its modification time. An entry is
 // first written to a temporary file beside its target and moved into place only when its size
 // and CRC are right, so a corrupt entry never replaces a good file. Folders, symbolic links
 // and names that could reach outside the folder are not written; of two entries with the
@@ -26,7 +27,9 @@ std::vector<ZipEntry> ListZipEntryDetails(std::string_view archive);
 bool ExtractZipToFolder(std::string_view archive, std::string_view folder);
 
 // Creates the archive anew (replacing one of the same name), each file deflated at level 6
-// under its bare name with its modification time; files that cannot be read are left out.
+// under its bare name with its modification time, streamed from disk in blocks; files that
+// cannot be opened, and files too large for an archive without ZIP64 (4 GiB or more), are
+// left out.
 // False when the archive cannot be created or completed; an old archive then stays as it was.
 bool CreateZipFromFiles(std::string_view archive, const std::vector<std::string>& files);
 

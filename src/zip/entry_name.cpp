@@ -85,8 +85,13 @@ std::optional<std::string> ZipWritableName(std::string_view stored) {
   std::string_view bare = ZipBareName(stored);
   // Windows drops trailing dots and blanks, so ". ." would name the folder itself.
   if (bare.find_last_not_of(". ") == std::string_view::npos) return std::nullopt;
+  // Control bytes and the characters Windows refuses in a file name; "*" and "?" would also
+  // turn the name into a pattern wherever it is listed.
   for (char c : bare) {
-    if (static_cast<uint8_t>(c) < 0x20 || c == ':') return std::nullopt;
+    if (static_cast<uint8_t>(c) < 0x20 ||
+        std::string_view(":*?\"<>|").find(c) != std::string_view::npos) {
+      return std::nullopt;
+    }
   }
   if (IsDeviceName(bare)) return std::nullopt;
   return std::string(bare);

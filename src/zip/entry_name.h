@@ -20,8 +20,9 @@ bool IsPlainZipName(std::string_view stored);
 
 // The file name under which an entry may be written into a folder: its bare name, unless that
 // could name something other than a file in that folder (empty, "." or "..", or a name that
-// Windows trims to nothing, a ":" (drive or stream), a control byte, or a device name such as
-// "CON" or "nul.txt"); then nothing.
+// Windows trims to nothing, a ":" (drive or stream), a control byte, a character Windows
+// refuses in file names ("*", "?", quote, "<", ">", "|"), or a device name such as "CON" or
+// "nul.txt"); then nothing.
 std::optional<std::string> ZipWritableName(std::string_view stored);
 
 }  // namespace voq

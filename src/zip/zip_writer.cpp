@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "zip/entry_name.h"
 #include "zip/zip_records.h"
@@ -20,22 +22,25 @@ constexpr uint16_t kVersion = 20;  // 2.0: deflate
 constexpr uint16_t kMadeBy = (10 << 8) | kVersion;
 constexpr uint64_t kMax32 = std::numeric_limits<uint32_t>::max();
 
-std::optional<std::string> Deflate(std::string_view bytes) {
-  z_stream z{};
-  if (::deflateInit2(&z, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    return std::nullopt;
+constexpr size_t kBlock = 256 * 1024;
+
+class Deflater {
+ public:
+  Deflater() {
+    ok_ = ::deflateInit2(&z_, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
   }
-  std::string out(::deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  z.avail_in = static_cast<uInt>(bytes.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  int status = ::deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  ::deflateEnd(&z);
-  if (status != Z_STREAM_END) return std::nullopt;
-  return out;
-}
+  ~Deflater() {
+    if (ok_) ::deflateEnd(&z_);
+  }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+  bool Ok() const { return ok_; }
+  z_stream& Stream() { return z_; }
+
+ private:
+  z_stream z_{};
+  bool ok_ = false;
+};
 
 bool IsAscii(std::string_view s) {
   for (char c : s) {
@@ -67,29 +72,66 @@ bool ZipWriter::Put(std::string_view bytes) {
   return true;
 }
 
-bool ZipWriter::Add(std::string_view name, std::string_view bytes, DosDateTime stamp) {
+// Deflates the source block by block straight into the sink, counting what it writes.
+bool ZipWriter::PutDeflated(const ByteSource& source, Record& r) {
+  Deflater deflater;
+  if (!deflater.Ok()) return false;
+  z_stream& z = deflater.Stream();
+  auto in = std::make_unique<char[]>(kBlock);
+  auto out = std::make_unique<char[]>(kBlock);
+  uint64_t size = source.Size(), read = 0, packed = 0;
+  uLong crc = ::crc32(0, nullptr, 0);
+  for (int status = Z_OK; status != Z_STREAM_END;) {
+    if (z.avail_in == 0 && read < size) {
+      size_t n = static_cast<size_t>(std::min<uint64_t>(kBlock, size - read));
+      if (!source.ReadAt(read, {in.get(), n})) return false;
+      crc = ::crc32_z(crc, reinterpret_cast<const Bytef*>(in.get()), n);
+      read += n;
+      z.next_in = reinterpret_cast<Bytef*>(in.get());
+      z.avail_in = static_cast<uInt>(n);
+    }
+    z.next_out = reinterpret_cast<Bytef*>(out.get());
+    z.avail_out = static_cast<uInt>(kBlock);
+    status = ::deflate(&z, read == size ? Z_FINISH : Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) return false;
+    size_t produced = kBlock - z.avail_out;
+    packed += produced;
+    if (packed >= kMax32 || (produced > 0 && !Put({out.get(), produced}))) return false;
+  }
+  r.crc32 = static_cast<uint32_t>(crc);
+  r.compressed_size = static_cast<uint32_t>(packed);
+  r.size = static_cast<uint32_t>(size);
+  return true;
+}
+
+bool ZipWriter::Add(std::string_view name, const ByteSource& source, DosDateTime stamp) {
   if (failed_) return false;
   Record r;
   r.name = IsAscii(name) ? std::string(name) : Utf8FromCp1250(name);
-  r.flags = IsAscii(name) ? 0 : kFlagUtf8;
-  auto packed = Deflate(bytes);
-  if (!packed || bytes.size() >= kMax32 || packed->size() >= kMax32 || written_ >= kMax32 ||
-      r.name.size() > 0xffff || records_.size() >= 0xffff) {
+  r.flags = static_cast<uint16_t>((IsAscii(name) ? 0 : kFlagUtf8) | kFlagDescriptor);
+  if (source.Size() > kZipLargestEntry || written_ >= kMax32 || r.name.size() > 0xffff ||
+      records_.size() >= 0xffff) {
     return failed_ = true, false;
   }
   r.stamp = stamp;
-  r.crc32 = static_cast<uint32_t>(
-      ::crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
-  r.compressed_size = static_cast<uint32_t>(packed->size());
-  r.size = static_cast<uint32_t>(bytes.size());
   r.offset = static_cast<uint32_t>(written_);
   std::string header;
   PutU32(header, kLocalSignature);
-  PutCommon(header, r.flags, r.stamp, r.crc32, r.compressed_size, r.size, r.name.size());
+  PutCommon(header, r.flags, r.stamp, 0, 0, 0, r.name.size());
   header += r.name;
-  if (!Put(header) || !Put(*packed)) return false;
+  if (!Put(header) || !PutDeflated(source, r)) return failed_ = true, false;
+  std::string descriptor;
+  PutU32(descriptor, kDescriptorSignature);
+  PutU32(descriptor, r.crc32);
+  PutU32(descriptor, r.compressed_size);
+  PutU32(descriptor, r.size);
+  if (!Put(descriptor)) return false;
   records_.push_back(std::move(r));
   return true;
+}
+
+bool ZipWriter::Add(std::string_view name, std::string_view bytes, DosDateTime stamp) {
+  return Add(name, SpanSource(bytes), stamp);
 }
 
 bool ZipWriter::Finish() {

@@ -1,7 +1,8 @@
 #pragma once
-// Writing ZIP archives: every entry deflated at level 6 under the name it is given. Names
-// that hold letters beyond ASCII are stored as UTF-8 with the UTF-8 flag, which every current
-// reader (ours included) turns back into the same letters.
+// Writing ZIP archives: every entry deflated at level 6 under the name it is given, streamed
+// through deflate in blocks (its CRC and sizes follow its data in a data descriptor), so no
+// entry needs to fit in memory. Names that hold letters beyond ASCII are stored as UTF-8 with
+// the UTF-8 flag, which every current reader (ours included) turns back into the same letters.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -14,11 +15,16 @@
 
 namespace voq {
 
+// The largest entry an archive without ZIP64 holds; a caller leaves larger files out.
+inline constexpr uint64_t kZipLargestEntry = 0xfffffffe;
+
 class ZipWriter {
  public:
   explicit ZipWriter(ByteSink& sink) : sink_(sink) {}
-  // False when the sink fails or the archive would need ZIP64 (an entry or the archive of
-  // 4 GiB or more, more than 65535 entries); the archive is then unusable.
+  // Adds the whole of `source`, read in blocks. False when the sink or the source fails or the
+  // archive would need ZIP64 (an entry or the archive of 4 GiB or more, more than 65535
+  // entries); the archive is then unusable.
+  bool Add(std::string_view name, const ByteSource& source, DosDateTime stamp);
   bool Add(std::string_view name, std::string_view bytes, DosDateTime stamp);
   // Writes the central directory and the end record.
   bool Finish();
@@ -34,6 +40,7 @@ class ZipWriter {
     uint32_t offset = 0;
   };
   bool Put(std::string_view bytes);
+  bool PutDeflated(const ByteSource& source, Record& r);
 
   ByteSink& sink_;
   uint64_t written_ = 0;

@@ -40,6 +40,11 @@ TEST(EntryName, BarePlainAndWritable) {
       {"COM10", "COM10", true, "COM10"},
       {"CONSOLE.TXT", "CONSOLE.TXT", true, "CONSOLE.TXT"},
       {"tab\there", "tab\there", true, nullptr},
+      {"*QENDEF.DBF", "*QENDEF.DBF", true, nullptr},
+      {"FIN?.EXE", "FIN?.EXE", true, nullptr},
+      {"a\"b.txt", "a\"b.txt", true, nullptr},
+      {"a<b>.txt", "a<b>.txt", true, nullptr},
+      {"a|b.txt", "a|b.txt", true, nullptr},
       {"Brojač.TXT", "Brojač.TXT", true, "Brojač.TXT"},
   };
   for (const NameCase& c : cases) {
