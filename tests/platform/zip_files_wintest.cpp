@@ -14,6 +14,8 @@
 #include "common/text.h"
 #include "platform/file.h"
 #include "platform/files.h"
+#include "platform/folder_listing.h"
+#include "platform/unique_handle.h"
 #include "platform/wide.h"
 #include "platform/zip_files.h"
 #include "support/win_driver.h"
@@ -41,13 +43,17 @@ std::set<std::string> FilesIn(const std::string& folder) {
   return names;
 }
 
-// The file's modification time as a DOS stamp in local time, as the kit stores it.
+// The file's modification time as a DOS stamp in local time (by the daylight-saving rule of
+// its own date), as the kit stores it.
 DosDateTime StampOf(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
+  SYSTEMTIME utc{}, local_time{};
   FILETIME local{};
   WORD date = 0, time = 0;
   if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
-      !::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
+      !::FileTimeToSystemTime(&data.ftLastWriteTime, &utc) ||
+      !::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local_time) ||
+      !::SystemTimeToFileTime(&local_time, &local) ||
       !::FileTimeToDosDateTime(&local, &date, &time)) {
     return DosDateTime{0, 0};
   }
@@ -220,6 +226,61 @@ TEST_F(ZipFiles, CreatesArchivesOfReadableFiles) {
     EXPECT_EQ(Bytes(Out(bare)), Bytes(source));
     EXPECT_EQ(StampOf(Out(bare)), StampOf(source));
   }
+}
+
+// This test runs in a time zone with daylight saving (tests/zip/CMakeLists.txt sets TZ). Each
+// entry's time goes onto the file, and back into an archive, by the rule of its own date: the
+// folder listing then shows the stored time whether the entry is from summer or winter and
+// whatever the season of the run.
+TEST_F(ZipFiles, SummerAndWinterTimesListAsStored) {
+  TIME_ZONE_INFORMATION zone{};
+  ASSERT_NE(::GetTimeZoneInformation(&zone), TIME_ZONE_ID_UNKNOWN) << "no daylight saving here";
+  const ZipInput inputs[] = {{"summer.dbf", "s", Dos(2024, 7, 15, 10, 0, 0)},
+                             {"winter.dbf", "w", Dos(2024, 1, 15, 10, 0, 0)},
+                             {"autumn.dbf", "a", Dos(2023, 10, 29, 3, 30, 0)}};
+  auto archive = BuildZipArchive(inputs);
+  ASSERT_TRUE(archive);
+  ASSERT_TRUE(WriteFileBytes(temp_.File("seasons.zip"), *archive));
+  ASSERT_TRUE(ExtractZipToFolder(temp_.File("seasons.zip"), out_));
+  for (const ZipInput& in : inputs) {
+    SCOPED_TRACE(in.name);
+    auto listed = ListFolder(Out(in.name));
+    ASSERT_EQ(listed.size(), 1u);
+    DateTime stored = DateTimeFromDos(in.stamp);
+    EXPECT_EQ(DateText(listed[0].changed), DateText(stored));
+    EXPECT_EQ(TimeText(listed[0].changed), TimeText(stored));
+  }
+  std::vector<std::string> files;
+  for (const ZipInput& in : inputs) files.push_back(Out(in.name));
+  ASSERT_TRUE(CreateZipFromFiles(temp_.File("again.zip"), files));
+  auto again = ListZipEntryDetails(temp_.File("again.zip"));
+  ASSERT_EQ(again.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(again[i].stamp, inputs[i].stamp) << inputs[i].name;
+}
+
+// A file too large for an archive without ZIP64 is left out like one that cannot be read; the
+// others are streamed in (the large one is sparse: it takes no room and is never read).
+TEST_F(ZipFiles, CreateLeavesOutFilesOfFourGibibytes) {
+  std::string huge = temp_.File("huge.dbf");
+  {
+    UniqueFile f(
+        ::CreateFileW(Wide(huge).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(f);
+    LARGE_INTEGER size{};
+    size.QuadPart = 4ll << 30;
+    ASSERT_TRUE(::SetFilePointerEx(f.Get(), size, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(::SetEndOfFile(f.Get()));
+  }
+  std::string big(3 << 20, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 7919) >> 5);
+  ASSERT_TRUE(WriteFileBytes(temp_.File("big.ntx"), big));
+  ASSERT_TRUE(WriteFileBytes(temp_.File("small.dbf"), "small"));
+  std::string made = temp_.File("backup.zip");
+  ASSERT_TRUE(CreateZipFromFiles(made, {temp_.File("big.ntx"), huge, temp_.File("small.dbf")}));
+  EXPECT_EQ(ListZipEntries(made), (std::vector<std::string>{"big.ntx", "small.dbf"}));
+  ASSERT_TRUE(ExtractZipToFolder(made, out_));
+  EXPECT_EQ(Bytes(Out("big.ntx")), big);
+  EXPECT_EQ(Bytes(Out("small.dbf")), "small");
 }
 
 TEST_F(ZipFiles, CreateFailsWhereTheArchiveCannotBeMade) {
