@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "install/install.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/unique_handle.h"
 #include "platform/wide.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file.h"
 #include "platform/files.h"
 #include "support/win_driver.h"
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/unique_handle.h"
 #include "platform/wide.h"
