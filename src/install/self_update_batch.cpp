@@ -1,12 +1,10 @@
 #include "install/self_update_batch.h"
 
-#include "shell/path_helper.h"
-
 namespace voq {
 
-std::string SelfUpdateBatchText(std::string_view target) {
+std::string SelfUpdateBatchText(std::string_view target, std::string_view program_folder) {
   const std::string t(target);
-  const std::string folder = DATOTEKA(target, 1);
+  const std::string folder(program_folder);
   const std::string lines[] = {
       "@echo off",
       "rem Ovo se radi da se dobije 3 sekunde vremena tako da program normalno završi",

@@ -7,11 +7,12 @@ namespace voq {
 
 inline constexpr std::string_view kSelfUpdateBatch = "slfupd.bat";
 
-// The 23 lines for the updater at `target` (C:\PROG\VOQUPD.EXE, staged as target + ".NEW"),
-// each ended by CR LF: about three seconds' wait, then, when the staged file is there, the old
-// executable deleted, the staged one copied in its place and deleted, and the updater started;
-// otherwise a message and a wait for a key. The file is written with one 0x1A after the text.
-std::string SelfUpdateBatchText(std::string_view target);
+// The 23 lines for the updater at `target` (C:\PROG\VOQUPD.EXE, staged as target + ".NEW")
+// in `program_folder` (its folder part with the trailing "\", C:\PROG\), each ended by CR LF: about
+// three seconds' wait, then, when the staged file is there, the old executable deleted, the staged
+// one copied in its place and deleted, and the updater started; otherwise a message and a wait for
+// a key. The file is written with one 0x1A after the text.
+std::string SelfUpdateBatchText(std::string_view target, std::string_view program_folder);
 
 // Whether the path may be written into the batch file: "%" is expanded by the command
 // interpreter even inside quotes, so a path holding it would name another file.

@@ -44,18 +44,20 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(SelfUpdateBatch, IsTheTwentyThreeLinesByteForByte) {
-  EXPECT_EQ(SelfUpdateBatchText("C:\\PROG\\VOQUPD.EXE"), kForProg);
+  EXPECT_EQ(SelfUpdateBatchText("C:\\PROG\\VOQUPD.EXE", "C:\\PROG\\"), kForProg);
   EXPECT_EQ(Lines(std::string(kForProg)).size(), 23u);
 }
 
-TEST(SelfUpdateBatch, QuotesEveryPathAndTakesTheFolderFromTheTarget) {
+TEST(SelfUpdateBatch, QuotesEveryPath) {
   struct Case {
     const char* target;
+    const char* folder;
     const char* test_line;  // line 12
     const char* lines_19_to_22[4];
   };
   const Case cases[] = {
       {"C:\\Program Files (x86)\\Prog\\VOQUPD.EXE",
+       "C:\\Program Files (x86)\\Prog\\",
        "if exist \"C:\\Program Files (x86)\\Prog\\VOQUPD.EXE.NEW\" goto pokreni",
        {" del \"C:\\Program Files (x86)\\Prog\\voqupd.exe\"",
         " copy \"C:\\Program Files (x86)\\Prog\\VOQUPD.EXE.new\" \"C:\\Program Files "
@@ -65,18 +67,20 @@ TEST(SelfUpdateBatch, QuotesEveryPathAndTakesTheFolderFromTheTarget) {
       // An entry that only ends in the updater's name: the batch file replaces voqupd.exe
       // and starts the file the entry named.
       {"D:\\P\\OLDVOQUPD.EXE",
+       "D:\\P\\",
        "if exist \"D:\\P\\OLDVOQUPD.EXE.NEW\" goto pokreni",
        {" del \"D:\\P\\voqupd.exe\"", " copy \"D:\\P\\OLDVOQUPD.EXE.new\" \"D:\\P\\voqupd.exe\" /Y",
         " del \"D:\\P\\OLDVOQUPD.EXE.new\"", " start \"\" \"D:\\P\\OLDVOQUPD.EXE\""}},
       // A target without a folder (relative to the current folder).
       {"voqupd.exe",
+       "",
        "if exist \"voqupd.exe.NEW\" goto pokreni",
        {" del \"voqupd.exe\"", " copy \"voqupd.exe.new\" \"voqupd.exe\" /Y",
         " del \"voqupd.exe.new\"", " start \"\" \"voqupd.exe\""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
-    auto lines = Lines(SelfUpdateBatchText(c.target));
+    auto lines = Lines(SelfUpdateBatchText(c.target, c.folder));
     ASSERT_EQ(lines.size(), 23u);
     EXPECT_EQ(lines[11], c.test_line);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[18 + i], c.lines_19_to_22[i]);
