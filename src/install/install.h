@@ -4,10 +4,25 @@
 
 namespace voq {
 
-// One installation pass over the rows of "Grid_2".
+// One installation pass over the rows of "Grid_2": each row's package unpacked in its own
+// folder and, when the program is not in use, installed into the program folder. A run in
+// which a program was in use or a copy failed enables the retry count-down ("brojac"); one
+// without ends with the success box, a rescan and the report-only check. Does not return when
+// the updater replaces itself (the main window is released).
 void INSTALIRAJ();
-// Tick handler of the main window's timer "brojac": the install retry count-down.
+// Tick handler of the main window's timer "brojac": the install retry count-down, which runs
+// the installer again on its tenth tick. `lReset` is always false and changes nothing.
 void INSTALIRAJBROJAC(bool lReset = false);
+// True while INSTALIRAJ runs: the main window's keys that change its tables or start another
+// long operation wait for it to end.
+bool InstallationRunning();
+
+// The step every entry takes before the installer copies it into the program folder, by the
+// end of the unpacked file's path `cSource`: the updater's executable replaces the running one
+// (the process ends, unless the staged file is refused), a data table of two products is
+// refreshed in its data folder, any other entry is left alone. `cTarget` is where the
+// installer copies the entry.
+void INSTALLUPDATE(std::string_view cSource, std::string_view cTarget);
 
 // The in-use test: true when the file cannot be opened for reading and writing with reading
 // and writing shared (a missing file, a read-only file, a file held without sharing, a

@@ -24,6 +24,11 @@ void ShellOpen(std::string_view target, int show_command) {
   ::ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, show_command);
 }
 
+void ShellStart(std::string_view file, int show_command) {
+  std::wstring wide = Wide(file);
+  ::ShellExecuteW(::GetActiveWindow(), nullptr, wide.c_str(), nullptr, nullptr, show_command);
+}
+
 void SetShellOpenerForTests(ShellOpener opener) { TestOpener() = std::move(opener); }
 
 }  // namespace voq

@@ -1,0 +1,27 @@
+#pragma once
+// The installer's steps for one unpacked entry, shared by the files of this folder.
+#include <string_view>
+
+#include "install/table_refresh_rules.h"
+
+namespace voq {
+
+enum class StepEnd {
+  kGoOn,
+  kProgramEnds,  // the main window was released: nothing of the installation may follow
+};
+
+// INSTALLUPDATE with its outcome: the self-update, the table refresh, or nothing, by the end
+// of the unpacked file's path.
+StepEnd RunInstallStep(std::string_view source, std::string_view target);
+
+// The self-update for an entry that is the updater's executable (self_update.cpp).
+StepEnd SelfUpdate(std::string_view source, std::string_view target);
+// The refresh of a group's table in its data folder (table_refresh.cpp).
+void RefreshTable(const TableGroup& group, std::string_view source, std::string_view target);
+
+// The shell file copy of the installation: the main window owns its displays; a run in
+// automatic mode shows none, because nobody would see or answer them. 0 on success.
+int CopyIntoPlace(std::string_view from, std::string_view to);
+
+}  // namespace voq

@@ -1,0 +1,172 @@
+// The installer: every row of "Grid_2" in turn, its package unpacked beside it and, when the
+// program is free, each entry through the install step and into the program folder; a run
+// that could not install everything ends in the retry count-down of the timer "brojac".
+#include <string>
+#include <vector>
+
+#include "common/text.h"
+#include "gui/gui.h"
+#include "install/install.h"
+#include "install/install_rules.h"
+#include "install/install_steps.h"
+#include "inventory/inventory.h"
+#include "platform/files.h"
+#include "platform/working_set.h"
+#include "platform/zip_files.h"
+#include "server/server.h"
+#include "shell/shell.h"
+
+namespace voq {
+namespace {
+
+constexpr std::string_view kSucceeded =
+    "Nove verzije su uspješno instalirane...\r\n\r\nOva poruka će se zatvoriti za 10 sekundi";
+constexpr int kRetryTicks = 10;
+
+bool install_running = false;
+
+// Marks an installation as running for as long as it lives.
+class RunningInstall {
+ public:
+  RunningInstall() : outer_(install_running) { install_running = true; }
+  ~RunningInstall() { install_running = outer_; }
+  RunningInstall(const RunningInstall&) = delete;
+  RunningInstall& operator=(const RunningInstall&) = delete;
+
+ private:
+  bool outer_;
+};
+
+// Looked up by name at every use: the shell copy's displays and the boxes let the window's
+// events run in between.
+gui::Window& Win() { return gui::GetWindow(kMainWindowName); }
+gui::Table& Grid() { return Win().GetTable("Grid_2"); }
+gui::Button& InstallButton() { return Win().GetButton("instaliraj"); }
+
+void Log(const std::string& text) { LOGFILE(kLogFileName, {text}); }
+
+int StatusOf(int row) { return static_cast<int>(ReadNumber(Grid().Cell(row, kStatusColumn))); }
+void SetStatus(int row, int status) { Grid().SetRow(row, {std::to_string(status)}); }
+
+// The package's entry names in archive order; none when it is missing or no readable archive.
+// A package entry is a plain file name: a package holding any other (a folder part, a drive,
+// "..", a device name) is refused whole, so that no such name reaches a delete, a test or a
+// copy, and the entry is logged.
+std::vector<std::string> PackageEntries(const std::string& package) {
+  std::vector<std::string> names;
+  for (const ZipEntry& entry : ListZipEntryDetails(package)) {
+    if (!IsPlainZipFile(entry)) {
+      Log("Paket odbijen zbog datoteke:" + LoggableName(entry.name));
+      return {};
+    }
+    names.push_back(entry.name);
+  }
+  return names;
+}
+
+// Deletes the copies an earlier run unpacked; true when an entry names the row's program.
+bool ClearEarlierCopies(const std::vector<std::string>& entries, const std::string& folder,
+                        int row) {
+  bool holds_program = false;
+  for (const std::string& entry : entries) {
+    DeleteFilePath(folder + entry);
+    if (EntryNamesProgram(entry, Grid().Cell(row, kExecutableColumn))) holds_program = true;
+  }
+  return holds_program;
+}
+
+bool ProgramIsFree(int row) {
+  std::string executable = Trim(Grid().Cell(row, kExecutableColumn));
+  // The updater's own executable runs, yet it is free: it replaces itself.
+  return !FAJLOTVOREN(executable) || IsUpdaterFile(executable);
+}
+
+// Every entry through the install step and into the program folder; the row is installed
+// when every copy succeeded.
+StepEnd InstallEntries(int row, const std::vector<std::string>& entries, const std::string& package,
+                       bool& failed) {
+  const std::string package_folder = PackageFolder(package);
+  const std::string program_folder = ProgramFolder(Grid().Cell(row, kExecutableColumn));
+  bool copy_failed = false;
+  for (const std::string& entry : entries) {
+    const std::string source = package_folder + entry;
+    const std::string target = program_folder + entry;
+    if (RunInstallStep(source, target) == StepEnd::kProgramEnds) return StepEnd::kProgramEnds;
+    if (CopyIntoPlace(source, target) != 0) copy_failed = failed = true;
+    Log("Instaliran:" + package);
+  }
+  if (!copy_failed) SetStatus(row, kInstalled);
+  return StepEnd::kGoOn;
+}
+
+void MarkInUse(int row) {
+  SetStatus(row, kInUse);
+  Win().GetLabel("Label_4").SetText(InUseText(Grid().Cell(row, kProgramColumn)));
+}
+
+StepEnd InstallRow(int row, bool& failed) {
+  const std::string package = PackagePath(Grid().Cell(row, kUrlColumn));
+  Log("Datoteka za instalaciju:" + package);
+  const std::vector<std::string> entries = PackageEntries(package);
+  const std::string package_folder = PackageFolder(package);
+  if (!ClearEarlierCopies(entries, package_folder, row)) return StepEnd::kGoOn;
+  if (!ExtractZipToFolder(package, package_folder)) return StepEnd::kGoOn;
+  Log("Raspakiran:" + package);
+  bool free = ProgramIsFree(row);
+  // An installed row is unpacked again by every later run, but not installed again.
+  if (StatusOf(row) == kInstalled) return StepEnd::kGoOn;
+  if (free) return InstallEntries(row, entries, package, failed);
+  MarkInUse(row);
+  failed = true;
+  return StepEnd::kGoOn;
+}
+
+void FinishSucceeded() {
+  Win().GetLabel("Label_4").SetText("");
+  MSGT(10, kSucceeded, "OK", "INFO");
+  InstallButton().Hide();
+  Win().GetControl("izlaz").Show();
+  TRVERZIJE();
+  POSALJIVER(false);
+}
+
+}  // namespace
+
+bool InstallationRunning() { return install_running; }
+
+void INSTALIRAJ() {
+  RunningInstall running;
+  bool failed = false;
+  // A running count-down stops here.
+  Win().GetTimer("brojac").Disable();
+  InstallButton().Disable();
+  InstallButton().SetCaption("Instaliraj");
+  // The row count is read anew before every row: rows added or removed meanwhile count.
+  for (int row = 1; row <= Grid().RowCount(); ++row) {
+    if (InstallRow(row, failed) == StepEnd::kProgramEnds) return;
+  }
+  if (failed) {
+    // The button stays disabled, captioned "Instaliraj", until the first tick.
+    Win().GetTimer("brojac").Enable();
+  } else {
+    FinishSucceeded();
+  }
+}
+
+void INSTALIRAJBROJAC(bool) {
+  InstallButton().Enable();
+  InstallButton().Show();
+  ++nInstallTicks;
+  if (nInstallTicks >= kRetryTicks) {
+    Win().GetTimer("brojac").Disable();
+    InstallButton().SetCaption("Instaliraj");
+    InstallButton().Disable();
+    nInstallTicks = 0;
+    gui::DoEvents();
+    INSTALIRAJ();
+    TrimWorkingSet();
+  }
+  InstallButton().SetCaption(CountdownCaption(nInstallTicks));
+}
+
+}  // namespace voq

@@ -1,0 +1,45 @@
+// The data tables a package brings: the copy in the data folder is refreshed (after a numbered
+// backup, for the main table) before the installer copies the entry into the program folder.
+#include <string>
+#include <vector>
+
+#include "gui/gui.h"
+#include "install/install_steps.h"
+#include "platform/files.h"
+#include "platform/folder_listing.h"
+#include "platform/zip_files.h"
+#include "shell/shell.h"
+
+namespace voq {
+namespace {
+
+// An archive of the group's tables as the data folder holds them now; the ones that are
+// missing or cannot be read are left out.
+void BackUpTables(const TableGroup& group, const std::string& data_folder) {
+  int n = BackupNumber([&](int k) { return FileExists(BackupArchive(group, data_folder, k)); });
+  std::vector<std::string> files;
+  for (std::string_view name : group.contents) files.push_back(data_folder + std::string(name));
+  if (!CreateZipFromFiles(BackupArchive(group, data_folder, n), files)) {
+    gui::MsgInfo(std::string(group.zip_failure) + "\r\n" + data_folder +
+                 std::string(group.main_table));
+  }
+}
+
+}  // namespace
+
+void RefreshTable(const TableGroup& group, std::string_view source, std::string_view target) {
+  std::vector<FolderEntry> unpacked = ListFolder(source);
+  if (unpacked.size() != 1) return;
+  const std::string data_folder = DATOTEKA(target, 1) + std::string(group.data_folder);
+  const std::string table = data_folder + DATOTEKA(source, 2);
+  std::vector<FolderEntry> present = ListFolder(table);
+  if (present.size() == 1) {
+    if (!NeedsRefresh(present[0].changed, unpacked[0].changed)) return;
+    if (IsMainTable(group, source)) BackUpTables(group, data_folder);
+  } else if (!group.copy_when_missing) {
+    return;  // a table that is not in the data folder is not put there
+  }
+  if (CopyIntoPlace(source, table) != 0) gui::MsgInfo("Nisam uspio zapisati datoteku " + table);
+}
+
+}  // namespace voq

@@ -1,0 +1,84 @@
+#pragma once
+// What the installer's Windows tests build on disk: packages in the download folder, program
+// and data folders with files of known bytes and times, and the log read back.
+#include <windows.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/date_text.h"
+#include "platform/file.h"
+#include "platform/files.h"
+#include "platform/folder_listing.h"
+#include "zip/zip_writer.h"
+
+namespace voq::test {
+
+// Makes every missing folder of a file's path (relative or absolute).
+inline void MakeFoldersFor(const std::string& file) {
+  for (size_t slash = file.find('\\', 1); slash != std::string::npos;
+       slash = file.find('\\', slash + 1)) {
+    if (slash > 0 && file[slash - 1] == ':') continue;  // the drive
+    CreateFolder(file.substr(0, slash));
+  }
+}
+
+inline bool PutFile(const std::string& path, const std::string& bytes) {
+  MakeFoldersFor(path);
+  return WriteFileBytes(path, bytes);
+}
+
+// An archive of the entries, written (folders and all) to `path`.
+inline bool PutArchive(const std::string& path, std::span<const ZipInput> entries) {
+  auto archive = BuildZipArchive(entries);
+  return archive && PutFile(path, *archive);
+}
+
+// Local wall-clock time as the file's time, by the daylight-saving rule of that date.
+inline bool SetLocalTime(const std::string& path, const DateTime& t) {
+  SYSTEMTIME local{static_cast<WORD>(t.year),
+                   static_cast<WORD>(t.month),
+                   0,
+                   static_cast<WORD>(t.day),
+                   static_cast<WORD>(t.hour),
+                   static_cast<WORD>(t.minute),
+                   static_cast<WORD>(t.second),
+                   0};
+  SYSTEMTIME utc{};
+  FILETIME ft{};
+  if (!::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) ||
+      !::SystemTimeToFileTime(&utc, &ft)) {
+    return false;
+  }
+  auto file = File::OpenForUpdate(path, FileCreation::kOpenExisting, FileShare::kReadWrite);
+  return file && file->SetWriteTime((uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime);
+}
+
+// The file's date and time as the folder listing shows them ("dd.mm.yy hh:mm:ss"), or "".
+inline std::string ListedTime(const std::string& path) {
+  auto listed = ListFolder(path);
+  if (listed.size() != 1) return "";
+  return DateText(listed[0].changed) + " " + TimeText(listed[0].changed);
+}
+
+inline std::string Bytes(const std::string& path) { return ReadFileBytes(path).value_or("(none)"); }
+
+// The texts of the log lines: what follows "dd.mm.yy hh:mm:ss : ", without the TAB and CR LF.
+inline std::vector<std::string> LogTexts(const std::string& file = "update.log") {
+  constexpr size_t kStampWidth = 20;
+  std::string log = ReadFileBytes(file).value_or("");
+  std::vector<std::string> texts;
+  for (size_t pos = 0; pos < log.size();) {
+    size_t end = log.find("\r\n", pos);
+    if (end == std::string::npos) end = log.size();
+    std::string line = log.substr(pos, end - pos);
+    if (line.size() > kStampWidth && line.back() == '\t') {
+      texts.push_back(line.substr(kStampWidth, line.size() - kStampWidth - 1));
+    }
+    pos = end + 2;
+  }
+  return texts;
+}
+
+}  // namespace voq::test
