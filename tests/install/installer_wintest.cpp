@@ -4,6 +4,7 @@
 // box came up (the success box comes before the rescan and the report-only check).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/unique_handle.h"
 #include "platform/wide.h"
 #include "shell/shell.h"
+#include "support/gui_probe.h"
 #include "support/install_fixtures.h"
 #include "support/main_window_test.h"
 #include "support/scripted_presenter.h"
@@ -52,6 +54,11 @@ class NotingPresenter : public test::ScriptedPresenter {
     label_at_box.push_back(win.GetLabel("Label_4").Text());
     return ScriptedPresenter::Present(request);
   }
+  void Forget() {
+    Clear();
+    statuses_at_box.clear();
+    label_at_box.clear();
+  }
   std::vector<std::vector<std::string>> statuses_at_box;
   std::vector<std::string> label_at_box;
 };
@@ -77,6 +84,11 @@ class Installer : public test::MainWindowTest {
     ASSERT_TRUE(test::PutArchive(kFinPackage, entries));
   }
   bool CountingDown() { return win_->GetTimer("brojac").Enabled(); }
+  // The program's file held open as a running program holds it (no writing shared).
+  static UniqueFile Hold(const std::string& path) {
+    return UniqueFile(::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+  }
   // The boxes shown, as "title|text|seconds".
   std::vector<std::string> Boxes() const {
     std::vector<std::string> out;
@@ -232,6 +244,245 @@ TEST_F(Installer, EachRowIsTestedOnItsOwn) {
   EXPECT_EQ(Bytes(Fin("FIN.EXE")), "new FIN");
   EXPECT_FALSE(FileExists(Pla("FIN.EXE")));
   EXPECT_EQ(boxes_.statuses_at_box[0], (std::vector<std::string>{"2", "0"}));
+}
+
+TEST_F(Installer, CountDownCaptionsAndTheRetryOnTheTenthTick) {
+  PutFinPackage({{"FIN.EXE", "new FIN", kJuly}});
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  UniqueFile running = Hold(Fin("FIN.EXE"));
+  INSTALIRAJ();
+  ASSERT_TRUE(CountingDown());
+
+  std::vector<std::string> captions;
+  for (int tick = 1; tick <= 9; ++tick) {
+    INSTALIRAJBROJAC(false);
+    captions.push_back(InstallButton().Caption());
+    EXPECT_TRUE(InstallButton().Enabled());
+    EXPECT_TRUE(InstallButton().Visible());
+  }
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{"Instaliraj[9]", "Instaliraj[8]", "Instaliraj[7]",
+                                      "Instaliraj[6]", "Instaliraj[5]", "Instaliraj[4]",
+                                      "Instaliraj[3]", "Instaliraj[2]", "Instaliraj[1]"}));
+  // The tenth tick runs the installer again; the program is still in use.
+  INSTALIRAJBROJAC(false);
+  EXPECT_EQ(nInstallTicks, 0);
+  EXPECT_TRUE(CountingDown());
+  EXPECT_FALSE(InstallButton().Enabled());
+  EXPECT_EQ(InstallButton().Caption(), "Instaliraj[10]");
+  INSTALIRAJBROJAC(false);
+  EXPECT_EQ(InstallButton().Caption(), "Instaliraj[9]");
+
+  // The user ends the program; the next retry installs it.
+  running.Reset();
+  for (int tick = 2; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "new FIN");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
+  EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
+  EXPECT_FALSE(CountingDown());
+  EXPECT_EQ(nInstallTicks, 0);
+  EXPECT_FALSE(InstallButton().Visible());
+  EXPECT_EQ(InstallButton().Caption(), "Instaliraj[10]");
+}
+
+TEST_F(Installer, PressedDuringTheCountDownTheCountGoesOnFromWhereItStood) {
+  PutFinPackage({{"FIN.EXE", "new FIN", kJuly}});
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  UniqueFile running = Hold(Fin("FIN.EXE"));
+  INSTALIRAJ();
+  for (int tick = 1; tick <= 4; ++tick) INSTALIRAJBROJAC(false);
+  ASSERT_EQ(InstallButton().Caption(), "Instaliraj[6]");
+  InstallButton().Click();  // runs at once; the program is still in use
+  EXPECT_EQ(InstallButton().Caption(), "Instaliraj");
+  EXPECT_FALSE(InstallButton().Enabled());
+  EXPECT_TRUE(CountingDown());
+  EXPECT_EQ(nInstallTicks, 4);
+  INSTALIRAJBROJAC(false);
+  EXPECT_EQ(InstallButton().Caption(), "Instaliraj[5]");
+}
+
+// The timer "brojac" of the main window drives the count-down (its interval shortened here
+// through the kit's timer): the retry installs the program once it is no longer in use.
+TEST_F(Installer, TheTimerRetriesUntilTheProgramIsFree) {
+  PutFinPackage({{"FIN.EXE", "new FIN", kJuly}});
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  UniqueFile running = Hold(Fin("FIN.EXE"));
+  win_->GetTimer("brojac").SetInterval(20);
+  INSTALIRAJ();
+  ASSERT_TRUE(CountingDown());
+  // Two retries while the program runs.
+  auto retries = [&] {
+    auto texts = LogTexts();
+    return std::count(texts.begin(), texts.end(), std::string("Raspakiran:") + kFinPackage);
+  };
+  ASSERT_TRUE(test::PumpUntil([&] { return retries() >= 3; }, 20000));
+  EXPECT_TRUE(Boxes().empty());
+  running.Reset();
+  ASSERT_TRUE(test::PumpUntil([&] { return !Boxes().empty(); }, 20000));
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "new FIN");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
+  EXPECT_FALSE(CountingDown());
+}
+
+TEST_F(Installer, HostilePackagesTouchNothingAndTheRunGoesOn) {
+  struct Case {
+    const char* what;
+    std::vector<ZipInput> entries;
+    const char* refused;  // the entry named in the log, or nullptr
+  };
+  const Case cases[] = {
+      {"a parent folder",
+       {{"FIN.EXE", "new", kJuly}, {"../FIN.EXE", "escape", kJuly}},
+       "../FIN.EXE"},
+      {"backslashes", {{"..\\..\\..\\FIN.EXE", "escape", kJuly}}, "..\\..\\..\\FIN.EXE"},
+      {"a drive", {{"C:\\FIN.EXE", "escape", kJuly}}, "C:\\FIN.EXE"},
+      {"a folder part", {{"sub/FIN.EXE", "deeper", kJuly}}, "sub/FIN.EXE"},
+      {"a folder entry", {{"sub/", "", kJuly}, {"FIN.EXE", "new", kJuly}}, "sub/"},
+      {"a device", {{"FIN.EXE", "new", kJuly}, {"CON", "dev", kJuly}}, "CON"},
+      {"a line break", {{"FIN.EXE\r\nInstaliran:x", "new", kJuly}}, "FIN.EXE??Instaliran:x"},
+      {"a pattern", {{"FIN*.EXE", "new", kJuly}}, "FIN*.EXE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::DeleteFileW(L"update.log");
+    Grid().DeleteAllRows();
+    boxes_.Forget();
+    ASSERT_TRUE(test::PutArchive(kFinPackage, c.entries));
+    ASSERT_TRUE(
+        test::PutArchive(kPlaPackage, std::vector<ZipInput>{{"PLA.EXE", "new PLA", kJuly}}));
+    AddRow(kFinUrl, Fin("FIN.EXE"));
+    AddRow(kPlaUrl, Pla("PLA.EXE"));
+    INSTALIRAJ();
+    std::string fin = kFinPackage, pla = kPlaPackage;
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{"Datoteka za instalaciju:" + fin,
+                                        std::string("Paket odbijen zbog datoteke:") + c.refused,
+                                        "Datoteka za instalaciju:" + pla, "Raspakiran:" + pla,
+                                        "Instaliran:" + pla}));
+    EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
+    EXPECT_FALSE(FileExists(temp_.File("FIN.EXE")));
+    EXPECT_FALSE(FileExists(temp_.File("VOQUPD\\FIN.EXE")));
+    EXPECT_FALSE(FileExists(std::string(kFinUnpacked) + "FIN.EXE"));
+    EXPECT_FALSE(FileExists(temp_.File("prog\\FIN\\sub\\FIN.EXE")));
+    EXPECT_EQ(Bytes(Pla("PLA.EXE")), "new PLA");
+    ASSERT_EQ(boxes_.statuses_at_box.size(), 1u);  // a refused package is no failed run
+    EXPECT_EQ(boxes_.statuses_at_box[0], (std::vector<std::string>{"0", "2"}));
+    ASSERT_TRUE(test::PutFile(Pla("PLA.EXE"), "old PLA"));
+  }
+}
+
+TEST_F(Installer, DamagedPackages) {
+  // Not an archive at all: only the first line, the row unchanged, no failed run.
+  ASSERT_TRUE(test::PutFile(kFinPackage, "<html>404 Not Found</html>"));
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  INSTALIRAJ();
+  EXPECT_EQ(LogTexts(),
+            std::vector<std::string>{std::string("Datoteka za instalaciju:") + kFinPackage});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
+
+  // A corrupt entry is not unpacked, so its copy fails: the others are installed, the row
+  // stays as it was and the count-down begins. The good table in the program folder stays.
+  std::vector<ZipInput> entries = {{"FIN.EXE", "new FIN", kJuly},
+                                   {"FIN.DBF", std::string(40000, 't'), kJuly},
+                                   {"FIN.HLP", "new help", kJuly}};
+  auto archive = BuildZipArchive(entries);
+  ASSERT_TRUE(archive);
+  size_t at = archive->find("FIN.DBF") + 7 + 20;
+  (*archive)[at] = static_cast<char>((*archive)[at] ^ 0xff);
+  ASSERT_TRUE(test::PutFile(kFinPackage, *archive));
+  ASSERT_TRUE(test::PutFile(Fin("FIN.DBF"), "good table"));
+  ASSERT_TRUE(test::PutFile(std::string(kFinUnpacked) + "FIN.DBF", "earlier copy"));
+  boxes_.Forget();
+  Grid().DeleteAllRows();  // the success above rescanned; a new check lists the row again
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  LSTART = true;  // the failed copy shows no display
+  INSTALIRAJ();
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "new FIN");
+  EXPECT_EQ(Bytes(Fin("FIN.HLP")), "new help");
+  EXPECT_EQ(Bytes(Fin("FIN.DBF")), "good table");
+  EXPECT_FALSE(FileExists(std::string(kFinUnpacked) + "FIN.DBF"));
+  EXPECT_EQ(Status(1), "0");
+  EXPECT_TRUE(CountingDown());
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(Installer, OfTwoEntriesWithOneNameTheLaterIsInstalled) {
+  PutFinPackage({{"FIN.EXE", "first", kJuly}, {"fin.exe", "second", kMarch}});
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  INSTALIRAJ();
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "second");
+  EXPECT_EQ(test::ListedTime(Fin("FIN.EXE")), "02.03.24 08:30:04");
+  auto texts = LogTexts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Instaliran:") + kFinPackage), 2);
+  EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
+}
+
+// The package's tables carry July's time whatever the season of the run: installed a second
+// time, the data folder's table equals the package's, so no second backup or copy is made.
+TEST_F(Installer, ASecondInstallOfTheSamePackageRefreshesNoTable) {
+  PutFinPackage({{"QENDEF.DBF", "new table", kJuly}, {"FIN.EXE", "new FIN", kJuly}});
+  ASSERT_TRUE(test::PutFile(Fin("DATA\\GORVEL\\QENDEF.DBF"), "old table"));
+  ASSERT_TRUE(test::SetLocalTime(Fin("DATA\\GORVEL\\QENDEF.DBF"), {2024, 7, 1, 9, 0, 0}));
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    Grid().DeleteAllRows();  // each run's check lists the row anew
+    AddRow(kFinUrl, Fin("FIN.EXE"));
+    INSTALIRAJ();
+    EXPECT_EQ(Bytes(Fin("DATA\\GORVEL\\QENDEF.DBF")), "new table");
+    EXPECT_EQ(test::ListedTime(Fin("DATA\\GORVEL\\QENDEF.DBF")), "15.07.24 10:00:00");
+    EXPECT_EQ(Bytes(Fin("QENDEF.DBF")), "new table");
+    EXPECT_TRUE(FileExists(Fin("DATA\\GORVEL\\bckqen1.zip")));
+    EXPECT_FALSE(FileExists(Fin("DATA\\GORVEL\\bckqen2.zip")));
+  }
+}
+
+class SelfUpdate : public Installer {
+ protected:
+  std::string Voq(const std::string& folder, const std::string& name) const {
+    return temp_.File("prog\\" + folder + "\\" + name);
+  }
+  // The updater's own row: the test program stands for the running updater, and it is not
+  // signed, so it has no publisher whose signature a new version could carry.
+  void RunWithUpdaterIn(const std::string& folder) {
+    ASSERT_TRUE(test::PutFile(Voq(folder, "VOQUPD.EXE"), "old updater"));
+    ASSERT_TRUE(
+        test::PutArchive(kFinPackage, std::vector<ZipInput>{{"VOQUPD.HLP", "help first", kJuly},
+                                                            {"voqupd.exe", "new updater", kJuly},
+                                                            {"LAST.TXT", "after it", kJuly}}));
+    AddRow(kFinUrl, Voq(folder, "VOQUPD.EXE"), "0", "VOQ update (v2.42)");
+    INSTALIRAJ();
+  }
+};
+
+TEST_F(SelfUpdate, AnUnsignedUpdaterAcceptsNoNewVersion) {
+  RunWithUpdaterIn("VOQ");
+  std::string package = kFinPackage;
+  std::string staged = Voq("VOQ", "voqupd.exe.NEW");
+  EXPECT_EQ(
+      LogTexts(),
+      (std::vector<std::string>{
+          "Datoteka za instalaciju:" + package, "Raspakiran:" + package, "Instaliran:" + package,
+          "Self update: Ulaz:" + std::string(kFinUnpacked) + "voqupd.exe Izlaz:" + staged,
+          "Self update: Odbijen:" + staged + " Razlog:program koji radi nije potpisan",
+          "Instaliran:" + package, "Instaliran:" + package}));
+  EXPECT_FALSE(FileExists(staged));
+  EXPECT_FALSE(FileExists("slfupd.bat"));
+  EXPECT_EQ(Bytes(Voq("VOQ", "VOQUPD.HLP")), "help first");
+  EXPECT_EQ(Bytes(Voq("VOQ", "LAST.TXT")), "after it");
+  // Only the success box: no notice of a self-update. (Here the old executable is not running,
+  // so the installer's own copy replaced it; a running one cannot be replaced.)
+  EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
+}
+
+TEST_F(SelfUpdate, APercentSignInThePathIsRefused) {
+  RunWithUpdaterIn("100%");
+  std::string staged = Voq("100%", "voqupd.exe.NEW");
+  auto texts = LogTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "Self update: Odbijen:" + staged + " Razlog:put sadrži znak %"),
+            texts.end());
+  EXPECT_FALSE(FileExists(staged));
+  EXPECT_FALSE(FileExists("slfupd.bat"));
 }
 
 }  // namespace
