@@ -21,21 +21,7 @@ work="$out/bench-zip"
 mkdir -p "$work"
 package="$work/package.zip"
 if [ ! -f "$package" ]; then
-  rm -rf "$work/src" && mkdir -p "$work/src"
-  for i in 1 2 3 4 5 6 7 8; do head -c 32M /dev/urandom >"$work/src/random$i.bin"; done
-  python3 - "$work/src" <<'PY'
-import random, sys
-random.seed(1)
-words = [b'QENDEF', b'racun', b'stavka', b'iznos', b'PDV', b'datum', b'kupac', b'0.00']
-for i in range(1, 4):
-    with open(f'{sys.argv[1]}/text{i}.dbf', 'wb') as f:
-        left = 32 << 20
-        while left > 0:
-            line = b' '.join(random.choice(words) for _ in range(12)) + b'\r\n'
-            line = line[:left]
-            f.write(line)
-            left -= len(line)
-PY
+  "$root/bench/make_package_files.sh" "$work/src"
   (cd "$work/src" && zip -q "$package" ./*)
 fi
 echo "package: $(($(stat -c %s "$package") >> 20)) MiB"
