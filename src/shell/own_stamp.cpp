@@ -1,6 +1,9 @@
 #include "shell/own_stamp.h"
 
+// A build may give another version text (the tests build a newer updater so).
+#ifndef VOQ_PROGRAM_TEXT
 #define VOQ_PROGRAM_TEXT "VOQ update (v2.41)"
+#endif
 
 namespace voq {
 namespace {
