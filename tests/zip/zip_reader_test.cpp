@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -299,6 +301,42 @@ TEST(ZipWriter, RoundTripsThroughTheReader) {
   EXPECT_LT(entries[0].compressed_size, big.size() / 4);
   EXPECT_EQ(entries[2].flags & 0x0800, 0x0800);  // stored as UTF-8
   EXPECT_EQ(entries[0].flags & 0x0800, 0);
+}
+
+// Entries stream from their source in blocks; a source that fails part-way (a file that
+// shrank while it was read) fails the archive instead of storing a short entry.
+TEST(ZipWriter, StreamsFromASourceAndFailsWhenItBreaks) {
+  struct Breaking : ByteSource {
+    std::string bytes;
+    uint64_t breaks_at = 0;
+    uint64_t Size() const override { return bytes.size(); }
+    bool ReadAt(uint64_t offset, std::span<char> out) const override {
+      if (offset + out.size() > breaks_at) return false;
+      std::copy_n(bytes.data() + offset, out.size(), out.data());
+      return true;
+    }
+  };
+  Breaking whole;
+  whole.bytes = Text(1 << 20);
+  whole.breaks_at = whole.bytes.size();
+  StringSink sink;
+  ZipWriter writer(sink);
+  ASSERT_TRUE(writer.Add("big.dbf", whole, {0x5a21, 0}));
+  ASSERT_TRUE(writer.Finish());
+  auto entries = Directory(sink.Bytes());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].flags & 0x0008, 0x0008);  // CRC and sizes follow the data
+  SpanSource source(sink.Bytes());
+  auto data = ReadZipEntry(source, entries[0]);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->bytes, whole.bytes);
+
+  Breaking cut = whole;
+  cut.breaks_at = 600000;
+  StringSink other;
+  ZipWriter failing(other);
+  EXPECT_FALSE(failing.Add("big.dbf", cut, {0x5a21, 0}));
+  EXPECT_FALSE(failing.Finish());
 }
 
 TEST(ZipWriter, ReportsAFailingSink) {
