@@ -52,8 +52,8 @@ int wmain(int argc, wchar_t** argv) {
   double idle = WorkingSetMib(false);
   voq::gui::GetWindow(voq::kMainWindowName)
       .GetTable("Grid_2")
-      .AddRow({"0", "BENCH", "Bench", "2", "", "", voq::Narrow(argv[2]), "", "", voq::Narrow(argv[1]),
-               "T", ""});
+      .AddRow({"0", "BENCH", "Bench", "2", "", "", voq::Narrow(argv[2]), "", "",
+               voq::Narrow(argv[1]), "T", ""});
   voq::INSTALIRAJ();
   std::printf("status=%s idle_working_set_mib=%.1f peak_working_set_mib=%.1f\n",
               boxes.status.c_str(), idle, WorkingSetMib(true));

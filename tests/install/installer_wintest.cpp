@@ -20,13 +20,13 @@
 #include "support/install_fixtures.h"
 #include "support/main_window_test.h"
 #include "support/scripted_presenter.h"
+#include "support/stamps.h"
 #include "support/win_temp_folder.h"
 
 namespace voq {
 namespace {
 
 using test::Bytes;
-using test::LogTexts;
 
 const DosDateTime kJuly = DosFromDateTime({2024, 7, 15, 10, 0, 0});
 const DosDateTime kMarch = DosFromDateTime({2024, 3, 2, 8, 30, 4});
@@ -104,7 +104,7 @@ class Installer : public test::MainWindowTest {
 };
 
 TEST_F(Installer, InstallsEveryEntryKeepingItsTimeAndMarksTheRow) {
-  const std::string new_fin = "MZ...PRGVERZIJAFIN (v2.2)PRGVERZIJA...";
+  const std::string new_fin = test::StampedExe(test::TextStamp("FIN (v2.2)"));
   PutFinPackage({{"FIN.EXE", new_fin, kJuly}, {"FIN.HLP", "help", kMarch}});
   AddRow(kFinUrl, Fin("FIN.EXE"));
   CDIR[1] = temp_.File("prog\\FIN");
@@ -120,7 +120,7 @@ TEST_F(Installer, InstallsEveryEntryKeepingItsTimeAndMarksTheRow) {
   EXPECT_EQ(test::ListedTime(Fin("FIN.HLP")), "02.03.24 08:30:04");
   EXPECT_EQ(Bytes(std::string(kFinUnpacked) + "FIN.EXE"), new_fin);  // unpacked beside it
   std::string package = kFinPackage;
-  EXPECT_EQ(LogTexts(),
+  EXPECT_EQ(test::LogFileTexts(),
             (std::vector<std::string>{"Datoteka za instalaciju:" + package, "Raspakiran:" + package,
                                       "Instaliran:" + package, "Instaliran:" + package}));
   EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
@@ -145,7 +145,7 @@ TEST_F(Installer, RowsWithoutAPackageForTheProgramEndAsASuccess) {
   Grid().AddRow({"0", "Trenutno nema novih verzija..."});
   AddRow(kFinUrl, Fin("FIN.EXE"));
   INSTALIRAJ();
-  EXPECT_EQ(LogTexts(),
+  EXPECT_EQ(test::LogFileTexts(),
             (std::vector<std::string>{"Datoteka za instalaciju:VOQUPD\\UPDATE\\",
                                       std::string("Datoteka za instalaciju:") + kFinPackage}));
   EXPECT_FALSE(FileExists(std::string(kFinUnpacked) + "README.TXT"));
@@ -157,7 +157,7 @@ TEST_F(Installer, RowsWithoutAPackageForTheProgramEndAsASuccess) {
 
 TEST_F(Installer, AnEmptyTableEndsAsASuccess) {
   INSTALIRAJ();
-  EXPECT_TRUE(LogTexts().empty());
+  EXPECT_TRUE(test::LogFileTexts().empty());
   EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
 }
 
@@ -184,7 +184,7 @@ TEST_F(Installer, ProgramsInUseAreMarkedAndTheCountDownStarts) {
   EXPECT_EQ(InstallButton().Caption(), "Instaliraj");
   EXPECT_TRUE(Boxes().empty());
   std::string fin = kFinPackage, pla = kPlaPackage;
-  EXPECT_EQ(LogTexts(),
+  EXPECT_EQ(test::LogFileTexts(),
             (std::vector<std::string>{"Datoteka za instalaciju:" + fin, "Raspakiran:" + fin,
                                       "Datoteka za instalaciju:" + pla, "Raspakiran:" + pla}));
   EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
@@ -205,8 +205,8 @@ TEST_F(Installer, AnInstalledRowIsUnpackedAgainButNotInstalled) {
   EXPECT_EQ(Bytes(std::string(kFinUnpacked) + "FIN.EXE"), "new FIN");
   EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
   std::string package = kFinPackage;
-  EXPECT_EQ(LogTexts(), (std::vector<std::string>{"Datoteka za instalaciju:" + package,
-                                                  "Raspakiran:" + package}));
+  EXPECT_EQ(test::LogFileTexts(), (std::vector<std::string>{"Datoteka za instalaciju:" + package,
+                                                            "Raspakiran:" + package}));
   EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
   EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
 }
@@ -227,7 +227,7 @@ TEST_F(Installer, AFailedCopyKeepsTheStatusAndCopiesTheRest) {
   EXPECT_EQ(Bytes(Fin("FIN.EXE")), "new FIN");
   EXPECT_EQ(Bytes(Fin("FIN.DBF")), "table in use");
   EXPECT_EQ(Bytes(Fin("FIN.HLP")), "new help");
-  auto texts = LogTexts();
+  auto texts = test::LogFileTexts();
   EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Instaliran:") + kFinPackage), 3);
   EXPECT_EQ(Status(1), "1");
   EXPECT_TRUE(CountingDown());
@@ -312,7 +312,7 @@ TEST_F(Installer, TheTimerRetriesUntilTheProgramIsFree) {
   ASSERT_TRUE(CountingDown());
   // Two retries while the program runs.
   auto retries = [&] {
-    auto texts = LogTexts();
+    auto texts = test::LogFileTexts();
     return std::count(texts.begin(), texts.end(), std::string("Raspakiran:") + kFinPackage);
   };
   ASSERT_TRUE(test::PumpUntil([&] { return retries() >= 3; }, 20000));
@@ -354,7 +354,7 @@ TEST_F(Installer, HostilePackagesTouchNothingAndTheRunGoesOn) {
     AddRow(kPlaUrl, Pla("PLA.EXE"));
     INSTALIRAJ();
     std::string fin = kFinPackage, pla = kPlaPackage;
-    EXPECT_EQ(LogTexts(),
+    EXPECT_EQ(test::LogFileTexts(),
               (std::vector<std::string>{"Datoteka za instalaciju:" + fin,
                                         std::string("Paket odbijen zbog datoteke:") + c.refused,
                                         "Datoteka za instalaciju:" + pla, "Raspakiran:" + pla,
@@ -376,7 +376,7 @@ TEST_F(Installer, DamagedPackages) {
   ASSERT_TRUE(test::PutFile(kFinPackage, "<html>404 Not Found</html>"));
   AddRow(kFinUrl, Fin("FIN.EXE"));
   INSTALIRAJ();
-  EXPECT_EQ(LogTexts(),
+  EXPECT_EQ(test::LogFileTexts(),
             std::vector<std::string>{std::string("Datoteka za instalaciju:") + kFinPackage});
   EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
 
@@ -412,7 +412,7 @@ TEST_F(Installer, OfTwoEntriesWithOneNameTheLaterIsInstalled) {
   INSTALIRAJ();
   EXPECT_EQ(Bytes(Fin("FIN.EXE")), "second");
   EXPECT_EQ(test::ListedTime(Fin("FIN.EXE")), "02.03.24 08:30:04");
-  auto texts = LogTexts();
+  auto texts = test::LogFileTexts();
   EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Instaliran:") + kFinPackage), 2);
   EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
 }
@@ -459,7 +459,7 @@ TEST_F(SelfUpdate, AnUnsignedUpdaterAcceptsNoNewVersion) {
   std::string package = kFinPackage;
   std::string staged = Voq("VOQ", "voqupd.exe.NEW");
   EXPECT_EQ(
-      LogTexts(),
+      test::LogFileTexts(),
       (std::vector<std::string>{
           "Datoteka za instalaciju:" + package, "Raspakiran:" + package, "Instaliran:" + package,
           "Self update: Ulaz:" + std::string(kFinUnpacked) + "voqupd.exe Izlaz:" + staged,
@@ -477,7 +477,7 @@ TEST_F(SelfUpdate, AnUnsignedUpdaterAcceptsNoNewVersion) {
 TEST_F(SelfUpdate, APercentSignInThePathIsRefused) {
   RunWithUpdaterIn("100%");
   std::string staged = Voq("100%", "voqupd.exe.NEW");
-  auto texts = LogTexts();
+  auto texts = test::LogFileTexts();
   EXPECT_NE(std::find(texts.begin(), texts.end(),
                       "Self update: Odbijen:" + staged + " Razlog:put sadrži znak %"),
             texts.end());

@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/folder_listing.h"
+#include "support/log_lines.h"
 #include "zip/zip_writer.h"
 
 namespace voq::test {
@@ -64,21 +65,9 @@ inline std::string ListedTime(const std::string& path) {
 
 inline std::string Bytes(const std::string& path) { return ReadFileBytes(path).value_or("(none)"); }
 
-// The texts of the log lines: what follows "dd.mm.yy hh:mm:ss : ", without the TAB and CR LF.
-inline std::vector<std::string> LogTexts(const std::string& file = "update.log") {
-  constexpr size_t kStampWidth = 20;
-  std::string log = ReadFileBytes(file).value_or("");
-  std::vector<std::string> texts;
-  for (size_t pos = 0; pos < log.size();) {
-    size_t end = log.find("\r\n", pos);
-    if (end == std::string::npos) end = log.size();
-    std::string line = log.substr(pos, end - pos);
-    if (line.size() > kStampWidth && line.back() == '\t') {
-      texts.push_back(line.substr(kStampWidth, line.size() - kStampWidth - 1));
-    }
-    pos = end + 2;
-  }
-  return texts;
+// The texts of the lines of a log file, in order.
+inline std::vector<std::string> LogFileTexts(const std::string& file = "update.log") {
+  return LogTexts(ReadFileBytes(file).value_or(""));
 }
 
 }  // namespace voq::test
