@@ -89,22 +89,30 @@ void AddProgressAndButtons(gui::Window& win) {
                 }});
 }
 
-// The update check reads "Grid_1" and "Grid_2" by row number while it lets the window work:
-// the keys that change the tables or start another long operation are ignored until it ends.
-gui::Handler UnlessChecking(gui::Handler action) {
+// The update check reads "Grid_1" and "Grid_2" by row number while it lets the window work,
+// and so does the installer while the shell copy's displays and its boxes are shown: the keys
+// that change the tables or start another long operation are ignored until they end.
+gui::Handler UnlessBusy(gui::Handler action) {
   return [action] {
-    if (!UpdateCheckRunning()) action();
+    if (!UpdateCheckRunning() && !InstallationRunning()) action();
   };
 }
 
+// A rescan empties "Grid_2" and hides "instaliraj": a retry count-down left running would try
+// an empty table and report a success, so the rescan stops it.
+void Rescan() {
+  gui::GetWindow(kMainWindowName).GetTimer("brojac").Disable();
+  TRVERZIJE(false);
+}
+
 void AddHotKeys(gui::Window& win) {
-  win.AddHotKey(gui::kAlt, 'T', UnlessChecking([] { TRVERZIJE(false); }));
+  win.AddHotKey(gui::kAlt, 'T', UnlessBusy(Rescan));
   win.AddHotKey(gui::kAlt, 'E', POKAZITXT);
-  win.AddHotKey(gui::kAlt, 'P', UnlessChecking([] { POKAZIINI(); }));
-  win.AddHotKey(0, VK_F9, UnlessChecking([] { POKAZIINI(); }));
+  win.AddHotKey(gui::kAlt, 'P', UnlessBusy([] { POKAZIINI(); }));
+  win.AddHotKey(0, VK_F9, UnlessBusy([] { POKAZIINI(); }));
   win.AddHotKey(gui::kAlt, 'L', POKAZILOG);
-  win.AddHotKey(gui::kCtrl, 'P', UnlessChecking([] { POKAZIINI(); }));
-  win.AddHotKey(0, VK_DELETE, UnlessChecking(BRISISTAVKU));
+  win.AddHotKey(gui::kCtrl, 'P', UnlessBusy([] { POKAZIINI(); }));
+  win.AddHotKey(0, VK_DELETE, UnlessBusy(BRISISTAVKU));
 }
 
 void SetInitialStates(gui::Window& win) {

@@ -436,6 +436,54 @@ TEST_F(Installer, ASecondInstallOfTheSamePackageRefreshesNoTable) {
   }
 }
 
+// Keys that change the tables or start another long operation are ignored while the installer
+// runs: here Alt+T, waiting in the queue, reaches the window during the rescan that follows a
+// success, which must not start a second rescan inside the first.
+TEST_F(Installer, TheRescanKeyIsIgnoredWhileTheInstallerRuns) {
+  PutFinPackage({{"FIN.EXE", test::StampedExe(test::TextStamp("FIN (v2.2)")), kJuly}});
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  CDIR[1] = temp_.File("prog\\FIN");
+  COPIS[1] = "Financije";
+  win_->BringToFront();
+  test::PumpUntil([] { return false; }, 300);
+  test::PressKey('T', VK_MENU);
+  MSG m;
+  ASSERT_TRUE(test::PumpUntil(
+      [&] { return ::PeekMessageW(&m, win_->Hwnd(), WM_HOTKEY, WM_HOTKEY, PM_NOREMOVE) != 0; },
+      3000));
+  INSTALIRAJ();
+  // One scan wrote the program's line into the version list once.
+  std::string list = Bytes(kVersionListFileName.data());
+  size_t blocks = 0;
+  for (size_t at = list.find(temp_.File("prog\\FIN")); at != std::string::npos;
+       at = list.find(temp_.File("prog\\FIN"), at + 1)) {
+    ++blocks;
+  }
+  EXPECT_EQ(blocks, 1u) << list;
+  EXPECT_FALSE(test::PumpUntil(
+      [&] { return ::PeekMessageW(&m, win_->Hwnd(), WM_HOTKEY, WM_HOTKEY, PM_NOREMOVE) != 0; },
+      100));
+}
+
+// A rescan during the count-down stops it: the table it empties is not retried.
+TEST_F(Installer, ARescanStopsTheCountDown) {
+  PutFinPackage({{"FIN.EXE", "new FIN", kJuly}});
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  UniqueFile running = Hold(Fin("FIN.EXE"));
+  win_->GetTimer("brojac").SetInterval(20);
+  INSTALIRAJ();
+  ASSERT_TRUE(CountingDown());
+  win_->BringToFront();
+  test::PressKey('T', VK_MENU);
+  ASSERT_TRUE(test::PumpUntil([&] { return !CountingDown(); }, 5000));
+  running.Reset();
+  test::PumpUntil([] { return false; }, 500);
+  EXPECT_EQ(Grid().RowCount(), 0);
+  EXPECT_FALSE(InstallButton().Visible());
+  EXPECT_TRUE(Boxes().empty());  // no retry, so no success box
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
+}
+
 class SelfUpdate : public Installer {
  protected:
   std::string Voq(const std::string& folder, const std::string& name) const {
