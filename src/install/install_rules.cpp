@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "install/table_refresh_rules.h"
+#include "server/server.h"
 
 namespace voq {
 namespace {
@@ -10,9 +11,7 @@ std::string WithBackslashes(std::string_view text) { return ReplaceAll(text, "/"
 
 }  // namespace
 
-std::string PackagePath(std::string_view url) {
-  return "VOQUPD\\UPDATE\\" + ReplaceAll(WithBackslashes(url), " ", "_");
-}
+std::string PackagePath(std::string_view url) { return "VOQUPD\\UPDATE\\" + UpdateFolderName(url); }
 
 std::string PackageFolder(std::string_view package_path) {
   size_t slash = package_path.rfind('\\');

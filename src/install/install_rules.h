@@ -6,19 +6,8 @@
 
 namespace voq {
 
-// Columns of a new-version row of "Grid_2" that the installer reads and writes.
-inline constexpr int kStatusColumn = 1;
-inline constexpr int kProgramColumn = 2;
-inline constexpr int kExecutableColumn = 7;
-inline constexpr int kUrlColumn = 10;
-
-// The status column's values (also the image numbers of "Grid_2").
-inline constexpr int kPending = 0;
-inline constexpr int kInUse = 1;
-inline constexpr int kInstalled = 2;
-
-// "VOQUPD\UPDATE\" and the "Url" field with "/" as "\" and every blank as "_", the name under
-// which the update check stored the package.
+// "VOQUPD\UPDATE\" and the "Url" field as the update check named the package it stored there
+// ("/" as "\", every blank as "_").
 std::string PackagePath(std::string_view url);
 // The path up to and including its last "\".
 std::string PackageFolder(std::string_view package_path);

@@ -45,8 +45,8 @@ gui::Button& InstallButton() { return Win().GetButton("instaliraj"); }
 
 void Log(const std::string& text) { LOGFILE(kLogFileName, {text}); }
 
-int StatusOf(int row) { return static_cast<int>(ReadNumber(Grid().Cell(row, kStatusColumn))); }
-void SetStatus(int row, int status) { Grid().SetRow(row, {std::to_string(status)}); }
+std::string StatusOf(int row) { return Grid().Cell(row, kNewStatusColumn); }
+void SetStatus(int row, std::string_view status) { Grid().SetRow(row, {std::string(status)}); }
 
 // The package's entry names in archive order; none when it is missing or no readable archive.
 // A package entry is a plain file name: a package holding any other (a folder part, a drive,
@@ -70,13 +70,13 @@ bool ClearEarlierCopies(const std::vector<std::string>& entries, const std::stri
   bool holds_program = false;
   for (const std::string& entry : entries) {
     DeleteFilePath(folder + entry);
-    if (EntryNamesProgram(entry, Grid().Cell(row, kExecutableColumn))) holds_program = true;
+    if (EntryNamesProgram(entry, Grid().Cell(row, kNewFileColumn))) holds_program = true;
   }
   return holds_program;
 }
 
 bool ProgramIsFree(int row) {
-  std::string executable = Trim(Grid().Cell(row, kExecutableColumn));
+  std::string executable = Trim(Grid().Cell(row, kNewFileColumn));
   // The updater's own executable runs, yet it is free: it replaces itself.
   return !FAJLOTVOREN(executable) || IsUpdaterFile(executable);
 }
@@ -86,7 +86,7 @@ bool ProgramIsFree(int row) {
 StepEnd InstallEntries(int row, const std::vector<std::string>& entries, const std::string& package,
                        bool& failed) {
   const std::string package_folder = PackageFolder(package);
-  const std::string program_folder = ProgramFolder(Grid().Cell(row, kExecutableColumn));
+  const std::string program_folder = ProgramFolder(Grid().Cell(row, kNewFileColumn));
   bool copy_failed = false;
   for (const std::string& entry : entries) {
     const std::string source = package_folder + entry;
@@ -95,17 +95,17 @@ StepEnd InstallEntries(int row, const std::vector<std::string>& entries, const s
     if (CopyIntoPlace(source, target) != 0) copy_failed = failed = true;
     Log("Instaliran:" + package);
   }
-  if (!copy_failed) SetStatus(row, kInstalled);
+  if (!copy_failed) SetStatus(row, kStatusInstalled);
   return StepEnd::kGoOn;
 }
 
 void MarkInUse(int row) {
-  SetStatus(row, kInUse);
-  Win().GetLabel("Label_4").SetText(InUseText(Grid().Cell(row, kProgramColumn)));
+  SetStatus(row, kStatusInUse);
+  Win().GetLabel("Label_4").SetText(InUseText(Grid().Cell(row, kNewProgramColumn)));
 }
 
 StepEnd InstallRow(int row, bool& failed) {
-  const std::string package = PackagePath(Grid().Cell(row, kUrlColumn));
+  const std::string package = PackagePath(Grid().Cell(row, kNewUrlColumn));
   Log("Datoteka za instalaciju:" + package);
   const std::vector<std::string> entries = PackageEntries(package);
   const std::string package_folder = PackageFolder(package);
@@ -114,7 +114,7 @@ StepEnd InstallRow(int row, bool& failed) {
   Log("Raspakiran:" + package);
   bool free = ProgramIsFree(row);
   // An installed row is unpacked again by every later run, but not installed again.
-  if (StatusOf(row) == kInstalled) return StepEnd::kGoOn;
+  if (StatusOf(row) == kStatusInstalled) return StepEnd::kGoOn;
   if (free) return InstallEntries(row, entries, package, failed);
   MarkInUse(row);
   failed = true;

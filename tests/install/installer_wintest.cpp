@@ -38,6 +38,7 @@ constexpr const char* kFinUnpacked = "VOQUPD\\UPDATE\\Klijent\\Centrala\\Financi
 constexpr const char* kPlaUrl = "Klijent/Centrala/Place/PLA/PLA.EXE.zip";
 constexpr const char* kPlaPackage = "VOQUPD\\UPDATE\\Klijent\\Centrala\\Place\\PLA\\PLA.EXE.zip";
 
+constexpr const char* kNoServer = "127.0.0.62";  // nothing listens there
 constexpr const char* kSuccessText =
     "Nove verzije su uspješno instalirane...\r\n\r\nOva poruka će se zatvoriti za 10 sekundi";
 
@@ -67,6 +68,10 @@ class Installer : public test::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
+    // No server here: the report-only check after a success stops at its connectivity probe.
+    Deployment d;
+    d.server_host = kNoServer;
+    OverrideDeployment(d);
     ASSERT_TRUE(test::PutFile(Fin("FIN.EXE"), "old FIN"));
     ASSERT_TRUE(test::PutFile(Pla("PLA.EXE"), "old PLA"));
   }
@@ -97,7 +102,13 @@ class Installer : public test::MainWindowTest {
     }
     return out;
   }
-  std::string SuccessBox() const { return std::string("OK|") + kSuccessText + "|10"; }
+  // What a successful run shows: the success box, then the report-only check's stop box.
+  std::vector<std::string> SuccessBoxes() const {
+    return {std::string("OK|") + kSuccessText + "|10",
+            std::string("Stop|Server ") + kNoServer +
+                " nije dostupan.\r\nProvjerite internet vezu te pokušajte ponoviti postupak "
+                "ažuriranja.|0"};
+  }
 
   test::TempFolder temp_;
   NotingPresenter boxes_;
@@ -123,8 +134,8 @@ TEST_F(Installer, InstallsEveryEntryKeepingItsTimeAndMarksTheRow) {
   EXPECT_EQ(test::LogFileTexts(),
             (std::vector<std::string>{"Datoteka za instalaciju:" + package, "Raspakiran:" + package,
                                       "Instaliran:" + package, "Instaliran:" + package}));
-  EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
-  ASSERT_EQ(boxes_.statuses_at_box.size(), 1u);
+  EXPECT_EQ(Boxes(), SuccessBoxes());
+  ASSERT_EQ(boxes_.statuses_at_box.size(), 2u);
   EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
   EXPECT_EQ(boxes_.label_at_box[0], "");
   // After the box the rescan lists the version now installed.
@@ -151,14 +162,14 @@ TEST_F(Installer, RowsWithoutAPackageForTheProgramEndAsASuccess) {
   EXPECT_FALSE(FileExists(std::string(kFinUnpacked) + "README.TXT"));
   EXPECT_FALSE(FileExists(std::string(kFinUnpacked) + "OTHER.EXE"));
   EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
-  EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
+  EXPECT_EQ(Boxes(), SuccessBoxes());
   EXPECT_EQ(boxes_.statuses_at_box[0], (std::vector<std::string>{"0", "0"}));
 }
 
 TEST_F(Installer, AnEmptyTableEndsAsASuccess) {
   INSTALIRAJ();
   EXPECT_TRUE(test::LogFileTexts().empty());
-  EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
+  EXPECT_EQ(Boxes(), SuccessBoxes());
 }
 
 TEST_F(Installer, ProgramsInUseAreMarkedAndTheCountDownStarts) {
@@ -207,7 +218,7 @@ TEST_F(Installer, AnInstalledRowIsUnpackedAgainButNotInstalled) {
   std::string package = kFinPackage;
   EXPECT_EQ(test::LogFileTexts(), (std::vector<std::string>{"Datoteka za instalaciju:" + package,
                                                             "Raspakiran:" + package}));
-  EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
+  EXPECT_EQ(Boxes(), SuccessBoxes());
   EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
 }
 
@@ -277,7 +288,7 @@ TEST_F(Installer, CountDownCaptionsAndTheRetryOnTheTenthTick) {
   running.Reset();
   for (int tick = 2; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
   EXPECT_EQ(Bytes(Fin("FIN.EXE")), "new FIN");
-  EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
+  EXPECT_EQ(Boxes(), SuccessBoxes());
   EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
   EXPECT_FALSE(CountingDown());
   EXPECT_EQ(nInstallTicks, 0);
@@ -320,7 +331,7 @@ TEST_F(Installer, TheTimerRetriesUntilTheProgramIsFree) {
   running.Reset();
   ASSERT_TRUE(test::PumpUntil([&] { return !Boxes().empty(); }, 20000));
   EXPECT_EQ(Bytes(Fin("FIN.EXE")), "new FIN");
-  EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
+  EXPECT_EQ(Boxes(), SuccessBoxes());
   EXPECT_FALSE(CountingDown());
 }
 
@@ -365,7 +376,7 @@ TEST_F(Installer, HostilePackagesTouchNothingAndTheRunGoesOn) {
     EXPECT_FALSE(FileExists(std::string(kFinUnpacked) + "FIN.EXE"));
     EXPECT_FALSE(FileExists(temp_.File("prog\\FIN\\sub\\FIN.EXE")));
     EXPECT_EQ(Bytes(Pla("PLA.EXE")), "new PLA");
-    ASSERT_EQ(boxes_.statuses_at_box.size(), 1u);  // a refused package is no failed run
+    ASSERT_EQ(Boxes(), SuccessBoxes());  // a refused package is no failed run
     EXPECT_EQ(boxes_.statuses_at_box[0], (std::vector<std::string>{"0", "2"}));
     ASSERT_TRUE(test::PutFile(Pla("PLA.EXE"), "old PLA"));
   }
@@ -378,7 +389,7 @@ TEST_F(Installer, DamagedPackages) {
   INSTALIRAJ();
   EXPECT_EQ(test::LogFileTexts(),
             std::vector<std::string>{std::string("Datoteka za instalaciju:") + kFinPackage});
-  EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
+  EXPECT_EQ(Boxes(), SuccessBoxes());
 
   // A corrupt entry is not unpacked, so its copy fails: the others are installed, the row
   // stays as it was and the count-down begins. The good table in the program folder stays.
@@ -519,7 +530,7 @@ TEST_F(SelfUpdate, AnUnsignedUpdaterAcceptsNoNewVersion) {
   EXPECT_EQ(Bytes(Voq("VOQ", "LAST.TXT")), "after it");
   // Only the success box: no notice of a self-update. (Here the old executable is not running,
   // so the installer's own copy replaced it; a running one cannot be replaced.)
-  EXPECT_EQ(Boxes(), std::vector<std::string>{SuccessBox()});
+  EXPECT_EQ(Boxes(), SuccessBoxes());
 }
 
 TEST_F(SelfUpdate, APercentSignInThePathIsRefused) {

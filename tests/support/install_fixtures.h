@@ -65,9 +65,4 @@ inline std::string ListedTime(const std::string& path) {
 
 inline std::string Bytes(const std::string& path) { return ReadFileBytes(path).value_or("(none)"); }
 
-// The texts of the lines of a log file, in order.
-inline std::vector<std::string> LogFileTexts(const std::string& file = "update.log") {
-  return LogTexts(ReadFileBytes(file).value_or(""));
-}
-
 }  // namespace voq::test

@@ -1,0 +1,316 @@
+// The installation through the real voqupd.exe, as a person drives it: "Provjeri" against the
+// reference server, then "Instaliraj"; the program folders, the log, the server's journal and
+// the windows read back. The self-update replaces the running updater through "slfupd.bat"
+// under Wine's command interpreter, and the new updater starts.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gui/window_text.h"
+#include "platform/file.h"
+#include "platform/files.h"
+#include "platform/unique_handle.h"
+#include "platform/wide.h"
+#include "support/install_fixtures.h"
+#include "support/refserver_control.h"
+#include "support/stamps.h"
+#include "support/win_driver.h"
+#include "support/win_temp_folder.h"
+
+namespace voq {
+namespace {
+
+using std::chrono::seconds;
+using test::Bytes;
+using test::Program;
+
+constexpr const char* kOldTitle = "VOQ update (v2.41)";
+constexpr const char* kNewTitle = "VOQ update (v2.42)";
+
+std::string PageText(const std::string& program, const std::string& version) {
+  return "Program :" + program + "\r\nOpis    :Stranica\r\nGlVer   :" + version +
+         "\r\nVer1    :\r\nVer2    :\r\nZip     :x\r\nVrijeme :11:12:13\r\nDatum   :02.03.24\r\n";
+}
+
+// The first visible top-level window of any process with this title.
+HWND FindTopWindow(const std::string& title) {
+  struct Search {
+    std::string title;
+    HWND found = nullptr;
+  } s{title};
+  ::EnumWindows(
+      [](HWND h, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        if (::IsWindowVisible(h) && gui::WindowText(h) == s->title) {
+          s->found = h;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+// A control's text, found among a window's children by its class and a test on the text.
+template <typename Pred>
+std::string ChildText(HWND parent, const std::string& window_class, Pred pred) {
+  for (HWND c : test::Children(parent)) {
+    if (test::ClassOf(c) == window_class && ::IsWindowVisible(c) && pred(gui::WindowText(c))) {
+      return gui::WindowText(c);
+    }
+  }
+  return "";
+}
+
+std::string ButtonStartingWith(HWND win, const std::string& start) {
+  return ChildText(win, "Button", [&](const std::string& t) { return t.starts_with(start); });
+}
+
+// A client folder: its settings pointing at the test server, the updater, and program folders
+// as folder slots.
+class Client {
+ public:
+  Client(const test::RefServer& server, const std::string& updater) {
+    path_ = temp_.Path() + "\\client";
+    CreateFolder(path_);
+    exe_ = path_ + "\\voqupd.exe";
+    ::CopyFileW(Wide(updater).c_str(), Wide(exe_).c_str(), FALSE);
+    ini_ = "[Main]\r\nBroj=1001\r\nStranka=K1\r\nPoslovnica=PJ1\r\nServer=" + server.Address() +
+           "\r\n";
+    WriteFileBytes(path_ + "\\voqupd.dep", "[Deploy]\r\nServer=" + server.Address() + "\r\n");
+  }
+  // A folder slot with its description.
+  std::string AddSlot(const std::string& opis, const std::string& folder) {
+    std::string dir = folder.empty() ? path_ : path_ + "\\" + folder;
+    CreateFolder(dir);
+    ++slots_;
+    ini_ += "Opis" + std::to_string(slots_) + "=" + opis + "\r\nDir" + std::to_string(slots_) +
+            "=" + dir + "\r\n";
+    WriteFileBytes(path_ + "\\Update.ini", ini_);
+    return dir;
+  }
+  const std::string& Path() const { return path_; }
+  const std::string& Exe() const { return exe_; }
+  std::vector<std::string> Log() const { return test::LogFileTexts(path_ + "\\update.log"); }
+  bool Logged(const std::string& text) const {
+    auto log = Log();
+    return std::find(log.begin(), log.end(), text) != log.end();
+  }
+
+ private:
+  test::TempFolder temp_;
+  std::string path_, exe_, ini_;
+  int slots_ = 0;
+};
+
+class InstallRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.Available()) << "needs the test server fixture";
+    server_.Reset();
+    test::TempFolder::RemoveTree(server_.Root() + "\\update");
+  }
+  // A version page and its package on the server, below "update/K1/PJ1/".
+  void Offer(const std::string& path, const std::string& program, const std::string& version,
+             const std::vector<ZipInput>& entries) {
+    ASSERT_TRUE(server_.PutFile("update/K1/PJ1/" + path + ".html", PageText(program, version)));
+    auto archive = BuildZipArchive(entries);
+    ASSERT_TRUE(archive);
+    ASSERT_TRUE(server_.PutFile("update/K1/PJ1/" + path + ".zip", *archive));
+  }
+  // Starts the updater, presses "Provjeri" and then "Instaliraj" once it is offered.
+  HWND CheckAndInstall(Program& p, const Client& client, const char* title = kOldTitle) {
+    HWND win = p.WaitWindow(title, false);
+    if (!win) return nullptr;
+    // The folder scan of the start has ended when its text is shown.
+    auto scanned = [&] {
+      return !ChildText(win, "Static", [](const std::string& t) {
+                return t.starts_with("Vaše verzije su prikazane");
+              }).empty();
+    };
+    if (!test::WaitFor(scanned) || ButtonStartingWith(win, "Provjeri").empty()) {
+      ADD_FAILURE() << "the scan at the start did not end";
+      return nullptr;
+    }
+    test::PressButton(win, "Provjeri");
+    if (!test::WaitFor([&] { return !ButtonStartingWith(win, "Instaliraj").empty(); },
+                       seconds(60))) {
+      std::string log;
+      for (const std::string& t : client.Log()) log += t + "\n";
+      ADD_FAILURE() << "no button Instaliraj; the log:\n" << log;
+      return nullptr;
+    }
+    test::PressButton(win, "Instaliraj");
+    return win;
+  }
+  bool JournalHas(const std::string& part) const {
+    for (const std::string& request : server_.Journal()) {
+      if (request.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  test::RefServer server_;
+};
+
+const DosDateTime kJuly = DosFromDateTime({2024, 7, 15, 10, 0, 0});
+
+TEST_F(InstallRun, ACheckThenTheInstallationOfTwoPackages) {
+  Client client(server_, test::BuildFile("voqupd.exe"));
+  std::string fin = client.AddSlot("Fin", "fin");
+  std::string pla = client.AddSlot("Pla", "pla");
+  ASSERT_TRUE(WriteFileBytes(fin + "\\FIN.EXE", "MZ old " + test::TextStamp("FIN (v2.1)")));
+  ASSERT_TRUE(WriteFileBytes(pla + "\\PLA.EXE", "MZ old " + test::TextStamp("PLA (v5.0)")));
+  const std::string new_fin = "MZ new " + test::TextStamp("FIN (v2.2)");
+  const std::string new_pla = "MZ new " + test::TextStamp("PLA (v5.1)");
+  Offer("Fin/FIN/FIN.EXE", "FIN (v2.2)", "2.2",
+        {{"FIN.EXE", new_fin, kJuly}, {"FIN.HLP", "help", kJuly}});
+  Offer("Pla/PLA/PLA.EXE", "PLA (v5.1)", "5.1", {{"PLA.EXE", new_pla, kJuly}});
+
+  Program p(client.Exe(), "", client.Path());
+  HWND win = CheckAndInstall(p, client);
+  ASSERT_NE(win, nullptr);
+  // The success box closes by itself after ten seconds.
+  HWND box = p.WaitWindow("OK", true, seconds(30));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(test::ReadBox(box).text,
+            "Nove verzije su uspješno instalirane...\r\n\r\nOva poruka će se zatvoriti za 10 "
+            "sekundi");
+  EXPECT_TRUE(test::WaitFor([&] { return !::IsWindow(box); }, seconds(15)));
+  // The rescan and the report-only check follow: the reports carry the new versions.
+  ASSERT_TRUE(test::WaitFor([&] { return client.Logged("Trenutne verzije poslane"); }, seconds(30)));
+  EXPECT_EQ(Bytes(fin + "\\FIN.EXE"), new_fin);
+  EXPECT_EQ(Bytes(fin + "\\FIN.HLP"), "help");
+  EXPECT_EQ(Bytes(pla + "\\PLA.EXE"), new_pla);
+  EXPECT_EQ(test::ListedTime(fin + "\\FIN.EXE"), "15.07.24 10:00:00");
+  EXPECT_TRUE(JournalHas("&FIN_(v2.2)&2.2&"));
+  EXPECT_TRUE(JournalHas("&PLA_(v5.1)&5.1&"));
+  auto log = client.Log();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& t) { return t.starts_with("Instaliran:"); }),
+            3);
+  ::PostMessageW(win, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(p.WaitExit().has_value());
+}
+
+TEST_F(InstallRun, AProgramInUseIsRetriedAfterTheCountDown) {
+  Client client(server_, test::BuildFile("voqupd.exe"));
+  std::string fin = client.AddSlot("Fin", "fin");
+  // A running program with the stamp of version 2.1.
+  std::string held = Bytes(test::BuildFile("tests/install/voq-held.exe"));
+  ASSERT_TRUE(WriteFileBytes(fin + "\\FIN.EXE", held + test::TextStamp("FIN (v2.1)")));
+  const std::string new_fin = "MZ new " + test::TextStamp("FIN (v2.2)");
+  Offer("Fin/FIN/FIN.EXE", "FIN (v2.2)", "2.2", {{"FIN.EXE", new_fin, kJuly}});
+  auto running = std::make_unique<Program>(fin + "\\FIN.EXE", "120000", fin);
+  ASSERT_TRUE(running->Started());
+
+  Program p(client.Exe(), "", client.Path());
+  HWND win = CheckAndInstall(p, client);
+  ASSERT_NE(win, nullptr);
+  std::string label;
+  ASSERT_TRUE(test::WaitFor([&] {
+    label = ChildText(win, "Static", [](const std::string& t) { return t.starts_with("Program "); });
+    return !label.empty();
+  }));
+  EXPECT_EQ(label,
+            "Program FIN (v2.2) nije moguće instalirati jer korisnici rade. Završite rad u "
+            "programu i kliknite INSTALIRAJ");
+  // The count-down on the button, one step a second.
+  std::vector<std::string> seen;
+  ASSERT_TRUE(test::WaitFor([&] {
+    std::string caption = ButtonStartingWith(win, "Instaliraj");
+    if (!caption.empty() && (seen.empty() || seen.back() != caption)) seen.push_back(caption);
+    return caption == "Instaliraj[3]";
+  }, seconds(20)));
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "Instaliraj[9]"), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "Instaliraj[5]"), seen.end());
+  EXPECT_EQ(Bytes(fin + "\\FIN.EXE").substr(0, held.size()), held);
+  // The user ends the program: the next retry installs it.
+  running.reset();
+  HWND box = p.WaitWindow("OK", true, seconds(40));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Bytes(fin + "\\FIN.EXE"), new_fin);
+  test::PressButton(box, "OK");
+  ::PostMessageW(win, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(p.WaitExit(seconds(60)).has_value());
+}
+
+class SelfUpdateRun : public InstallRun {
+ protected:
+  std::string Updater(const std::string& name) const {
+    return test::BuildFile("tests/e2e/updaters/" + name);
+  }
+  // The updater's own folder is a folder slot; the server offers version 2.42 of it.
+  void OfferUpdater(Client& client, const std::string& new_exe) {
+    client.AddSlot("VOQ", "");
+    Offer("VOQ/VOQUPD/VOQUPD.EXE", "VOQ update (v2.42)", "2.42",
+          {{"VOQUPD.EXE", Bytes(Updater(new_exe)), kJuly}});
+  }
+};
+
+TEST_F(SelfUpdateRun, TheSignedNewVersionReplacesTheRunningUpdaterAndStarts) {
+  Client client(server_, Updater("old_a.exe"));
+  OfferUpdater(client, "new_a.exe");
+  Program p(client.Exe(), "", client.Path());
+  ASSERT_NE(CheckAndInstall(p, client), nullptr);
+  // The five-second notice closes by itself; the old updater ends.
+  HWND notice = p.WaitWindow("OK", true, seconds(30));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(test::ReadBox(notice).text,
+            "Program će sada završiti s radom kako bi se instalirala nova verzija.");
+  auto code = p.WaitExit(seconds(30));
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 0u);
+  // The batch file waits, puts the new executable in place and starts it: its window shows
+  // its own version.
+  HWND started = nullptr;
+  ASSERT_TRUE(test::WaitFor([&] { return (started = FindTopWindow(kNewTitle)) != nullptr; },
+                            seconds(60)));
+  EXPECT_EQ(Bytes(client.Exe()), Bytes(Updater("new_a.exe")));
+  EXPECT_FALSE(FileExists(client.Path() + "\\VOQUPD.EXE.NEW"));
+  std::string batch = Bytes(client.Path() + "\\slfupd.bat");
+  EXPECT_TRUE(batch.ends_with(":kraj\r\n\x1A"));
+  EXPECT_NE(batch.find(" start \"\" \"" + client.Path() + "\\VOQUPD.EXE\"\r\n"), std::string::npos);
+  auto log = client.Log();
+  std::string staged = client.Path() + "\\VOQUPD.EXE.NEW";
+  auto at = std::find_if(log.begin(), log.end(),
+                         [](const std::string& t) { return t.starts_with("Self update: Ulaz:"); });
+  ASSERT_NE(at, log.end());
+  EXPECT_TRUE(at->ends_with(" Izlaz:" + staged));
+  ASSERT_LT(at + 2, log.end());
+  EXPECT_EQ(*(at + 1), "Izlaz iz programa.");
+  EXPECT_EQ(*(at + 2), "Start programa");  // the new updater, interactively
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(started, &pid);
+  UniqueKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
+  ::PostMessageW(started, WM_CLOSE, 0, 0);
+  EXPECT_EQ(::WaitForSingleObject(process.Get(), 30000), WAIT_OBJECT_0);
+}
+
+TEST_F(SelfUpdateRun, AnotherSignersVersionIsRefusedAndTheRunCountsAsFailed) {
+  Client client(server_, Updater("old_a.exe"));
+  OfferUpdater(client, "new_b.exe");
+  Program p(client.Exe(), "", client.Path());
+  HWND win = CheckAndInstall(p, client);
+  ASSERT_NE(win, nullptr);
+  std::string staged = client.Path() + "\\VOQUPD.EXE.NEW";
+  ASSERT_TRUE(test::WaitFor([&] {
+    return client.Logged("Self update: Odbijen:" + staged +
+                         " Razlog:datoteku je potpisao drugi izdavač");
+  }, seconds(60)));
+  // The installer's own copy onto the running executable fails: the count-down begins.
+  EXPECT_TRUE(test::WaitFor([&] { return ButtonStartingWith(win, "Instaliraj[") != ""; }));
+  EXPECT_EQ(Bytes(client.Exe()), Bytes(Updater("old_a.exe")));
+  EXPECT_FALSE(FileExists(staged));
+  EXPECT_FALSE(FileExists(client.Path() + "\\slfupd.bat"));
+  EXPECT_EQ(p.WaitWindow("OK", true, std::chrono::milliseconds(500)), nullptr);  // no notice
+  ::PostMessageW(win, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(p.WaitExit().has_value());
+}
+
+}  // namespace
+}  // namespace voq
