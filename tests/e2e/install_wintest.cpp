@@ -182,7 +182,8 @@ TEST_F(InstallRun, ACheckThenTheInstallationOfTwoPackages) {
             "sekundi");
   EXPECT_TRUE(test::WaitFor([&] { return !::IsWindow(box); }, seconds(15)));
   // The rescan and the report-only check follow: the reports carry the new versions.
-  ASSERT_TRUE(test::WaitFor([&] { return client.Logged("Trenutne verzije poslane"); }, seconds(30)));
+  ASSERT_TRUE(
+      test::WaitFor([&] { return client.Logged("Trenutne verzije poslane"); }, seconds(30)));
   EXPECT_EQ(Bytes(fin + "\\FIN.EXE"), new_fin);
   EXPECT_EQ(Bytes(fin + "\\FIN.HLP"), "help");
   EXPECT_EQ(Bytes(pla + "\\PLA.EXE"), new_pla);
@@ -213,7 +214,8 @@ TEST_F(InstallRun, AProgramInUseIsRetriedAfterTheCountDown) {
   ASSERT_NE(win, nullptr);
   std::string label;
   ASSERT_TRUE(test::WaitFor([&] {
-    label = ChildText(win, "Static", [](const std::string& t) { return t.starts_with("Program "); });
+    label =
+        ChildText(win, "Static", [](const std::string& t) { return t.starts_with("Program "); });
     return !label.empty();
   }));
   EXPECT_EQ(label,
@@ -221,11 +223,13 @@ TEST_F(InstallRun, AProgramInUseIsRetriedAfterTheCountDown) {
             "programu i kliknite INSTALIRAJ");
   // The count-down on the button, one step a second.
   std::vector<std::string> seen;
-  ASSERT_TRUE(test::WaitFor([&] {
-    std::string caption = ButtonStartingWith(win, "Instaliraj");
-    if (!caption.empty() && (seen.empty() || seen.back() != caption)) seen.push_back(caption);
-    return caption == "Instaliraj[3]";
-  }, seconds(20)));
+  ASSERT_TRUE(test::WaitFor(
+      [&] {
+        std::string caption = ButtonStartingWith(win, "Instaliraj");
+        if (!caption.empty() && (seen.empty() || seen.back() != caption)) seen.push_back(caption);
+        return caption == "Instaliraj[3]";
+      },
+      seconds(20)));
   EXPECT_NE(std::find(seen.begin(), seen.end(), "Instaliraj[9]"), seen.end());
   EXPECT_NE(std::find(seen.begin(), seen.end(), "Instaliraj[5]"), seen.end());
   EXPECT_EQ(Bytes(fin + "\\FIN.EXE").substr(0, held.size()), held);
@@ -268,8 +272,8 @@ TEST_F(SelfUpdateRun, TheSignedNewVersionReplacesTheRunningUpdaterAndStarts) {
   // The batch file waits, puts the new executable in place and starts it: its window shows
   // its own version.
   HWND started = nullptr;
-  ASSERT_TRUE(test::WaitFor([&] { return (started = FindTopWindow(kNewTitle)) != nullptr; },
-                            seconds(60)));
+  ASSERT_TRUE(
+      test::WaitFor([&] { return (started = FindTopWindow(kNewTitle)) != nullptr; }, seconds(60)));
   EXPECT_EQ(Bytes(client.Exe()), Bytes(Updater("new_a.exe")));
   EXPECT_FALSE(FileExists(client.Path() + "\\VOQUPD.EXE.NEW"));
   std::string batch = Bytes(client.Path() + "\\slfupd.bat");
@@ -298,10 +302,12 @@ TEST_F(SelfUpdateRun, AnotherSignersVersionIsRefusedAndTheRunCountsAsFailed) {
   HWND win = CheckAndInstall(p, client);
   ASSERT_NE(win, nullptr);
   std::string staged = client.Path() + "\\VOQUPD.EXE.NEW";
-  ASSERT_TRUE(test::WaitFor([&] {
-    return client.Logged("Self update: Odbijen:" + staged +
-                         " Razlog:datoteku je potpisao drugi izdavač");
-  }, seconds(60)));
+  ASSERT_TRUE(test::WaitFor(
+      [&] {
+        return client.Logged("Self update: Odbijen:" + staged +
+                             " Razlog:datoteku je potpisao drugi izdavač");
+      },
+      seconds(60)));
   // The installer's own copy onto the running executable fails: the count-down begins.
   EXPECT_TRUE(test::WaitFor([&] { return ButtonStartingWith(win, "Instaliraj[") != ""; }));
   EXPECT_EQ(Bytes(client.Exe()), Bytes(Updater("old_a.exe")));

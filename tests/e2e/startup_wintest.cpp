@@ -5,6 +5,7 @@
 #include "platform/file.h"
 #include "platform/files.h"
 #include "support/log_lines.h"
+#include "support/refserver_control.h"
 #include "support/win_driver.h"
 #include "support/win_temp_folder.h"
 
@@ -15,7 +16,9 @@ using test::Program;
 
 constexpr const char* kTitle = "VOQ update (v2.41)";
 
-// A client folder with its own copy of the program and a settings file with a client number.
+// A client folder with its own copy of the program, a settings file with a client number, and
+// the test server as the update server (an automatic run ends with the report-only check,
+// which needs one that answers).
 class ClientFolder {
  public:
   explicit ClientFolder(const std::string& sub = "client") {
@@ -23,7 +26,10 @@ class ClientFolder {
     CreateFolder(path_);
     exe_ = path_ + "\\voqupd.exe";
     ::CopyFileW(Wide(test::BuildFile("voqupd.exe")).c_str(), Wide(exe_).c_str(), FALSE);
-    WriteFileBytes(path_ + "\\Update.ini", "[Main]\r\nBroj=1001\r\n");
+    test::RefServer server;
+    WriteFileBytes(path_ + "\\Update.ini",
+                   "[Main]\r\nBroj=1001\r\nServer=" + server.Address() + "\r\n");
+    WriteFileBytes(path_ + "\\voqupd.dep", "[Deploy]\r\nServer=" + server.Address() + "\r\n");
   }
   const std::string& Exe() const { return exe_; }
   const std::string& Path() const { return path_; }
