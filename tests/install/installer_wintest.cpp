@@ -94,6 +94,17 @@ class Installer : public test::MainWindowTest {
     return UniqueFile(::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, 0, nullptr));
   }
+  // A run over a row whose program is in use: it fails and the count-down begins. The program
+  // runs as long as the returned handle lives.
+  UniqueFile FailWithProgramInUse() {
+    PutFinPackage({{"FIN.EXE", "new FIN", kJuly}});
+    AddRow(kFinUrl, Fin("FIN.EXE"));
+    UniqueFile running = Hold(Fin("FIN.EXE"));
+    EXPECT_TRUE(running);
+    INSTALIRAJ();
+    EXPECT_TRUE(CountingDown());
+    return running;
+  }
   // The boxes shown, as "title|text|seconds".
   std::vector<std::string> Boxes() const {
     std::vector<std::string> out;
@@ -258,11 +269,7 @@ TEST_F(Installer, EachRowIsTestedOnItsOwn) {
 }
 
 TEST_F(Installer, CountDownCaptionsAndTheRetryOnTheTenthTick) {
-  PutFinPackage({{"FIN.EXE", "new FIN", kJuly}});
-  AddRow(kFinUrl, Fin("FIN.EXE"));
-  UniqueFile running = Hold(Fin("FIN.EXE"));
-  INSTALIRAJ();
-  ASSERT_TRUE(CountingDown());
+  UniqueFile running = FailWithProgramInUse();
 
   std::vector<std::string> captions;
   for (int tick = 1; tick <= 9; ++tick) {
@@ -297,10 +304,7 @@ TEST_F(Installer, CountDownCaptionsAndTheRetryOnTheTenthTick) {
 }
 
 TEST_F(Installer, PressedDuringTheCountDownTheCountGoesOnFromWhereItStood) {
-  PutFinPackage({{"FIN.EXE", "new FIN", kJuly}});
-  AddRow(kFinUrl, Fin("FIN.EXE"));
-  UniqueFile running = Hold(Fin("FIN.EXE"));
-  INSTALIRAJ();
+  UniqueFile running = FailWithProgramInUse();
   for (int tick = 1; tick <= 4; ++tick) INSTALIRAJBROJAC(false);
   ASSERT_EQ(InstallButton().Caption(), "Instaliraj[6]");
   InstallButton().Click();  // runs at once; the program is still in use
@@ -315,12 +319,8 @@ TEST_F(Installer, PressedDuringTheCountDownTheCountGoesOnFromWhereItStood) {
 // The timer "brojac" of the main window drives the count-down (its interval shortened here
 // through the kit's timer): the retry installs the program once it is no longer in use.
 TEST_F(Installer, TheTimerRetriesUntilTheProgramIsFree) {
-  PutFinPackage({{"FIN.EXE", "new FIN", kJuly}});
-  AddRow(kFinUrl, Fin("FIN.EXE"));
-  UniqueFile running = Hold(Fin("FIN.EXE"));
+  UniqueFile running = FailWithProgramInUse();
   win_->GetTimer("brojac").SetInterval(20);
-  INSTALIRAJ();
-  ASSERT_TRUE(CountingDown());
   // Two retries while the program runs.
   auto retries = [&] {
     auto texts = test::LogFileTexts();
@@ -478,12 +478,8 @@ TEST_F(Installer, TheRescanKeyIsIgnoredWhileTheInstallerRuns) {
 
 // A rescan during the count-down stops it: the table it empties is not retried.
 TEST_F(Installer, ARescanStopsTheCountDown) {
-  PutFinPackage({{"FIN.EXE", "new FIN", kJuly}});
-  AddRow(kFinUrl, Fin("FIN.EXE"));
-  UniqueFile running = Hold(Fin("FIN.EXE"));
+  UniqueFile running = FailWithProgramInUse();
   win_->GetTimer("brojac").SetInterval(20);
-  INSTALIRAJ();
-  ASSERT_TRUE(CountingDown());
   win_->BringToFront();
   test::PressKey('T', VK_MENU);
   ASSERT_TRUE(test::PumpUntil([&] { return !CountingDown(); }, 5000));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/unique_handle.h"
@@ -13,24 +15,20 @@
 namespace voq {
 namespace {
 
-FILETIME WriteTime(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  ::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data);
-  return data.ftLastWriteTime;
-}
+constexpr uint64_t kSummer2022 = 133000000000000000ull;  // 100-ns ticks: 12.06.2022
 
-void SetWriteTime(const std::string& path, uint64_t ticks) {
-  UniqueFile f(::CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                             0, nullptr));
-  FILETIME t{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-  ASSERT_TRUE(::SetFileTime(f.Get(), nullptr, nullptr, &t));
+std::optional<uint64_t> WriteTime(const std::string& path) {
+  auto file = File::OpenForReading(path);
+  return file ? file->WriteTime() : std::nullopt;
 }
 
 class ShellCopy : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(WriteFileBytes(temp_.File("new.dbf"), "new table"));
-    SetWriteTime(temp_.File("new.dbf"), 133000000000000000ull);  // 2022-06-12, local summer
+    auto file = File::OpenForUpdate(temp_.File("new.dbf"), FileCreation::kOpenExisting,
+                                    FileShare::kReadWrite);
+    ASSERT_TRUE(file && file->SetWriteTime(kSummer2022));
   }
   test::TempFolder temp_;
 };
@@ -42,8 +40,7 @@ TEST_F(ShellCopy, OverwritesAndMakesFoldersKeepingTheTime) {
     std::string deep = temp_.File(quiet ? "q\\DATA\\GORVEL\\QENDEF.DBF" : "DATA\\TISMUR\\W.DBF");
     EXPECT_EQ(ShellCopyFile(nullptr, temp_.File("new.dbf"), deep, quiet), 0);
     EXPECT_EQ(ReadFileBytes(deep).value_or(""), "new table");
-    FILETIME copied = WriteTime(deep), source = WriteTime(temp_.File("new.dbf"));
-    EXPECT_EQ(::CompareFileTime(&copied, &source), 0);
+    EXPECT_EQ(WriteTime(deep), kSummer2022);
     EXPECT_EQ(ShellCopyFile(nullptr, temp_.File("new.dbf"), temp_.File("old.dbf"), quiet), 0);
     EXPECT_EQ(ReadFileBytes(temp_.File("old.dbf")).value_or(""), "new table");
   }
