@@ -2,14 +2,12 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include "app/settings_dialog.h"
 #include "app/viewers.h"
 #include "gui/gui.h"
 #include "install/install.h"
 #include "inventory/inventory.h"
-#include "platform/wide.h"
+#include "platform/shell_open.h"
 #include "server/server.h"
 #include "shell/own_stamp.h"
 #include "shell/shell.h"
@@ -156,9 +154,6 @@ void BRISISTAVKU() {
   OfferRemoval(win.GetTable("Grid_2"), 2);
 }
 
-void VOQHTTP() {
-  std::wstring address = Wide(CurrentDeployment().home_page);
-  ::ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, 0);
-}
+void VOQHTTP() { ShellOpen(CurrentDeployment().home_page, 0); }
 
 }  // namespace voq
