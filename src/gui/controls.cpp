@@ -36,6 +36,18 @@ Label::Label(Window& parent, const LabelSpec& spec)
   if (spec.link) font.underline = true;
   Create(L"STATIC", Wide(spec.text), SS_NOTIFY | AlignStyle(spec.align), 0, spec.at, font,
          spec.font_name);
+  if (spec.fit_text) FitText();
+}
+
+void Label::FitText() {
+  std::wstring text = Wide(spec_.text);
+  RECT r{0, 0, 0, 0};
+  {
+    WindowDc dc(hwnd_);
+    ScopedSelect font(dc.Get(), reinterpret_cast<HFONT>(::SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
+    ::DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT);
+  }
+  ::SetWindowPos(hwnd_, nullptr, 0, 0, r.right, r.bottom, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void Label::SetText(std::string_view text) {

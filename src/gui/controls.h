@@ -17,6 +17,8 @@ struct LabelSpec {
   FontSpec font;
   std::string font_name;  // a named font (DefineFont) instead of `font`
   Align align = Align::kLeft;
+  // The label takes the size of its text in its font; `at` gives only its place.
+  bool fit_text = false;
   bool link = false;       // hyperlink look: hand cursor, underlined, `color` text
   bool has_color = false;  // draw the text in `color`
   Color color{0, 0, 255};
@@ -33,6 +35,7 @@ class Label : public Control {
   HBRUSH OnColor(HDC dc) override;
 
  private:
+  void FitText();
   LabelSpec spec_;
 };
 

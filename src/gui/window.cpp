@@ -17,6 +17,8 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"VoqWindow";
 constexpr int kFirstControlId = 100;
+// Posted to a window by BringToFrontSoon.
+constexpr UINT kBringToFrontMessage = WM_APP + 1;
 
 std::vector<std::unique_ptr<Window>>& Windows() {
   static std::vector<std::unique_ptr<Window>> windows;
@@ -278,10 +280,15 @@ void Window::Centre() {
   Move(r);
 }
 
-void Window::Show() { ::ShowWindow(hwnd_, SW_SHOW); }
+void Window::Show() {
+  ::ShowWindow(hwnd_, SW_SHOW);
+  ::UpdateWindow(hwnd_);
+}
 void Window::Hide() { ::ShowWindow(hwnd_, SW_HIDE); }
 bool Window::Visible() const { return ::IsWindowVisible(hwnd_) != FALSE; }
+bool Window::Enabled() const { return ::IsWindowEnabled(hwnd_) != FALSE; }
 void Window::BringToFront() { ::SetForegroundWindow(hwnd_); }
+void Window::BringToFrontSoon() { ::PostMessageW(hwnd_, kBringToFrontMessage, 0, 0); }
 void Window::SetTitle(std::string_view title) { SetWindowText(hwnd_, title); }
 
 std::string Window::Title() const { return WindowText(hwnd_); }
@@ -386,6 +393,9 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_CLOSE:
       Release();
+      return 0;
+    case kBringToFrontMessage:
+      if (!released_ && Enabled()) BringToFront();
       return 0;
     default:
       break;

@@ -103,10 +103,18 @@ class Window {
 
   // Centres on the screen: horizontally on the screen width, vertically in the work area.
   void Centre();
+  // Shows the window without waiting, painted at once (the caller may go on without
+  // processing messages for a while).
   void Show();
   void Hide();
   bool Visible() const;
+  // False while a modal window or box over it has disabled it.
+  bool Enabled() const;
   void BringToFront();
+  // Makes the window the foreground window once the messages pending now are processed,
+  // unless it has been disabled or released by then: for a handler that runs while the
+  // activation is moving elsewhere, where taking it back at once would fight the move.
+  void BringToFrontSoon();
   void SetTitle(std::string_view title);
   std::string Title() const;
   Rect OuterRect() const;  // screen coordinates
