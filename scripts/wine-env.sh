@@ -37,6 +37,13 @@ if grep -q '"Debugger"="winedbg' "$WINEPREFIX/system.reg" 2>/dev/null; then
     /v Debugger /f >/dev/null 2>&1 || true
   wineserver -w 2>/dev/null || true
 fi
+# Xvfb has no window manager: Wine would wait 2 s for one at every window that is hidden or
+# closed. Windows that no window manager handles close at once.
+if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  "$voq_here/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+    >/dev/null 2>&1 || true
+  wineserver -w 2>/dev/null || true
+fi
 # One wineserver for the whole run, so that every test does not start its own.
 wineserver -p >/dev/null 2>&1 </dev/null || true
 # The first Wine program of a wineserver starts Wine's services, which inherit its output and
