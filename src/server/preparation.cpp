@@ -12,7 +12,8 @@ namespace voq {
 namespace {
 
 constexpr std::string_view kPreparationWindowName = "Win2";
-constexpr std::string_view kErrorsText = "Nove verzije su pripremljene ali u pripremi postoje greške.";
+constexpr std::string_view kErrorsText =
+    "Nove verzije su pripremljene ali u pripremi postoje greške.";
 
 // "Win2" tells the user that the server is working; no message is processed while the
 // request waits, so it is painted at once. A preparation started from inside another (a hot

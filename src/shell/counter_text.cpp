@@ -18,6 +18,8 @@ std::string CounterDisplay(double value) {
   return std::string(buffer, r.ptr);
 }
 
+std::string CounterLabel(double value) { return "Brojač:" + CounterDisplay(value); }
+
 std::string CounterFileText(double value) {
   std::string shown = CounterDisplay(value);
   constexpr size_t kField = 10;

@@ -13,6 +13,9 @@ double CounterValue(std::string_view text);
 // with the fewest decimals that give the number back.
 std::string CounterDisplay(double value);
 
+// The text of the settings dialog's counter label: "Brojač:" and the display form.
+std::string CounterLabel(double value);
+
 // The form the increment stores (before the end byte): the display form right-aligned in a
 // field of 10 characters; a wider number is written whole.
 std::string CounterFileText(double value);

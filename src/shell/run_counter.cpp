@@ -8,6 +8,7 @@
 #include "platform/file.h"
 #include "platform/files.h"
 #include "shell/counter_text.h"
+#include "shell/window_names.h"
 
 namespace voq {
 namespace {
@@ -33,8 +34,10 @@ void SETCOUNTER() {
   std::string answer = gui::InputBox("Unesi vrijednost brojača", "", CounterDisplay(GETCOUNTER()));
   if (IsEmptyText(answer)) return;
   WriteWholeText(kCounterFileName, answer);
-  std::string shown = "Brojač:" + CounterDisplay(GETCOUNTER());
-  if (gui::WindowExists("Win1")) gui::GetWindow("Win1").GetLabel("lab1").SetText(shown);
+  std::string shown = CounterLabel(GETCOUNTER());
+  if (gui::WindowExists(kSettingsDialogName)) {
+    gui::GetWindow(kSettingsDialogName).GetLabel("lab1").SetText(shown);
+  }
 }
 
 }  // namespace voq

@@ -9,7 +9,8 @@ TEST(PreparationText, PathCarriesTokenAndClientNumberUnchanged) {
   EXPECT_EQ(PreparationPath("123456789012345678901234567890", "1001"),
             "/cgi-bin/voqupd.cgi?LOGINCMD123456789012345678901234567890&INSTALL&1001");
   // The number goes out as it is held: blanks, "&" and national letters stay.
-  EXPECT_EQ(PreparationPath("7", " 12 3&x\x9A"), "/cgi-bin/voqupd.cgi?LOGINCMD7&INSTALL& 12 3&x\x9A");
+  EXPECT_EQ(PreparationPath("7", " 12 3&x\x9A"),
+            "/cgi-bin/voqupd.cgi?LOGINCMD7&INSTALL& 12 3&x\x9A");
 }
 
 TEST(PreparationText, MaskedPathDiffersFromTheSentOneOnlyByTheToken) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "platform/shell_open.h"
 #include "platform/tcp_client.h"
@@ -135,7 +136,8 @@ class Preparation : public test::MainWindowTest {
   }
   // A stand-in for the settings dialog, which the preparation releases unsaved.
   void OpenSettingsDialog() {
-    gui::DefineWindow({.name = "Win1", .title = "Parametri programa", .kind = gui::WindowKind::kOwned})
+    gui::DefineWindow(
+        {.name = "Win1", .title = "Parametri programa", .kind = gui::WindowKind::kOwned})
         .Show();
   }
 
@@ -230,8 +232,8 @@ TEST_F(Preparation, ServerThatNeverAnswersEndsByTheTimeOut) {
   EXPECT_FALSE(seen.ex_style & WS_EX_TOPMOST);
   EXPECT_EQ(seen.label.left, 50);
   EXPECT_EQ(seen.label.top, 30);
-  EXPECT_EQ(seen.label.width,
-            gui::TextWidth("Pripremam nove verzije na VOQ serveru ...", gui::FontSpec{.bold = true}));
+  EXPECT_EQ(seen.label.width, gui::TextWidth("Pripremam nove verzije na VOQ serveru ...",
+                                             gui::FontSpec{.bold = true}));
   EXPECT_EQ(PreparationLines(), Expected(false));
   EXPECT_FALSE(gui::WindowExists("Win2"));
 }
@@ -261,7 +263,8 @@ TEST_F(Preparation, InteractiveYesToTheOfferOpensTheServersPage) {
   EXPECT_EQ(boxes.Shown()[1].text, kOffer);
   EXPECT_EQ(boxes.Shown()[1].flags, 0x41024u);
   ASSERT_EQ(opened_.size(), 1u);
-  EXPECT_EQ(opened_[0].target, "http://" + server_.Address() + PreparationPath(server_.Token(), "1001"));
+  EXPECT_EQ(opened_[0].target,
+            "http://" + server_.Address() + PreparationPath(server_.Token(), "1001"));
   EXPECT_EQ(opened_[0].show, 0);
   EXPECT_FALSE(gui::WindowExists("Win1"));
   EXPECT_EQ(PreparationLines(), Expected(true));
@@ -297,7 +300,8 @@ TEST_F(Preparation, InteractiveOfferWhileTheWindowIsShown) {
       HWND label = ::GetWindow(win2, GW_CHILD);
       label_text = test::WindowText(label);
       LOGFONTW lf{};
-      ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+      ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)), sizeof lf,
+                   &lf);
       label_weight = lf.lfWeight;
     }
     test::PressButton(second, "No");
