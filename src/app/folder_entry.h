@@ -13,7 +13,8 @@ void DODAJDIR();
 // "Spremi" of "Win_6": appends the trimmed description and folder as the last row of "grid2"
 // of "Win1" and releases "Win_6"; an empty field is reported by a notice and "Win_6" stays.
 void SPREMIZAPIS();
-// Puts a folder chosen with these chooser flags, trimmed, into "Text2" of "Win_6".
+// Puts a folder chosen with these chooser flags, trimmed, into "Text2" of "Win_6" (when it
+// is open). Nothing in the program calls it; "Win_6" gets its folder from DODAJDIR.
 void BRFOLDER(unsigned nFlags = kFolderChooserFlags);
 
 }  // namespace voq

@@ -19,7 +19,10 @@ ShellOpener& TestOpener() {
 }  // namespace
 
 void ShellOpen(std::string_view target, int show_command) {
-  if (TestOpener()) return TestOpener()(target, show_command);
+  if (TestOpener()) {
+    TestOpener()(target, show_command);
+    return;
+  }
   std::wstring wide = Wide(target);
   ::ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, show_command);
 }

@@ -332,6 +332,30 @@ TEST_F(SettingsDialog, EntryWindowReportsEachEmptyFieldInTurn) {
   }
 }
 
+// BRFOLDER puts a chosen folder, trimmed, into the open "Win_6"; a cancelled chooser leaves it.
+TEST_F(SettingsDialog, ChosenFolderGoesIntoTheEntryWindow) {
+  boxes_.AnswerText("C:\\Prvi");
+  test::GuiScript script;
+  std::string after_choice, after_cancel;
+  script.WhenShown("Win1", [](gui::Window& d) { d.GetButton("Bt_trazidir1").Click(); });
+  script.WhenShown("Win_6", [&](gui::Window& w) {
+    boxes_.AnswerText("  D:\\Drugi  ");
+    BRFOLDER(0x41);
+    after_choice = w.GetTextBox("Text2").Value();
+    boxes_.AnswerText("");
+    BRFOLDER();
+    after_cancel = w.GetTextBox("Text2").Value();
+    w.Release();
+  });
+  script.Then([] { Win1().Release(); });
+  Run(script);
+  EXPECT_EQ(after_choice, "D:\\Drugi");
+  EXPECT_EQ(after_cancel, "D:\\Drugi");
+  ASSERT_EQ(boxes_.Shown().size(), 3u);
+  EXPECT_EQ(boxes_.Shown()[1].flags, 0x41u);
+  EXPECT_EQ(boxes_.Shown()[2].flags, 0x70u);
+}
+
 // The third row removed at once, without a question and without touching "Update.ini"; Esc
 // then drops every change, and the dialog opened again shows the file's values.
 TEST_F(SettingsDialog, RemovingARowAndEscDiscardChanges) {
