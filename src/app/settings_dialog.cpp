@@ -31,6 +31,10 @@ void RemoveSelectedFolder() {
   if (int row = grid.SelectedRow(); row > 0) grid.DeleteRow(row);
 }
 
+// GCC 12 warns of an uninitialized std::string member of these designated-initializer
+// temporaries on their exception clean-up path: a known false positive of that compiler.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 void AddFolderControls(gui::Window& d) {
   d.AddButton({.name = "Bt_trazidir1",
                .at = {380, 160, 25, 25},
@@ -46,6 +50,7 @@ void AddFolderControls(gui::Window& d) {
               .at = {20, 120, 350, 200},
               .columns = {{"Opis", 100}, {"Direktoriji za pregled", 700}}});
 }
+#pragma GCC diagnostic pop
 
 void AddLowerControls(gui::Window& d) {
   d.AddLabel({.name = "link1",

@@ -154,7 +154,9 @@ TEST_F(SettingsDialog, OpensWithEveryControlAtItsPlace) {
       EXPECT_EQ(at.height, e.at.height);
       EXPECT_EQ(gui::WindowText(h), e.text);
       EXPECT_EQ(IsBold(h), e.bold);
-      if (previous) EXPECT_EQ(::GetWindow(previous, GW_HWNDNEXT), h);  // definition order
+      if (previous) {
+        EXPECT_EQ(::GetWindow(previous, GW_HWNDNEXT), h);  // definition order
+      }
       previous = h;
     }
     for (const char* box : {"Txtbrkl", "Txtstranka", "Txtposlovnica", "Txtserver"}) {
