@@ -18,19 +18,7 @@
 namespace voq {
 namespace {
 
-gui::Rect ClientRect(HWND control) {
-  RECT r;
-  ::GetWindowRect(control, &r);
-  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(control), reinterpret_cast<POINT*>(&r), 2);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
-
-LOGFONTW FontOf(HWND control) {
-  LOGFONTW lf{};
-  auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
-  ::GetObjectW(font, sizeof lf, &lf);
-  return lf;
-}
+using test::FontOf;
 
 class MainWindow : public test::MainWindowTest {
  protected:
@@ -99,7 +87,7 @@ TEST_F(MainWindow, ControlsInOrderWithPlacesTextsAndInitialStates) {
     wchar_t cls[64] = {};
     ::GetClassNameW(h, cls, 64);
     EXPECT_EQ(_wcsicmp(cls, e.window_class), 0) << Narrow(cls);
-    gui::Rect at = ClientRect(h);
+    gui::Rect at = test::PlaceInParent(h);
     EXPECT_EQ(at.left, e.at.left);
     EXPECT_EQ(at.top, e.at.top);
     EXPECT_EQ(at.width, e.at.width);

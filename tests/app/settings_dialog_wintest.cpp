@@ -38,18 +38,7 @@ const std::string kSettings =
 
 std::string Bytes(const char* name) { return ReadFileBytes(name).value_or("<missing>"); }
 
-gui::Rect InParent(HWND child) {
-  RECT r;
-  ::GetWindowRect(child, &r);
-  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
-
-bool IsBold(HWND control) {
-  LOGFONTW lf{};
-  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)), sizeof lf, &lf);
-  return lf.lfWeight >= FW_BOLD;
-}
+bool IsBold(HWND control) { return test::FontOf(control).lfWeight >= FW_BOLD; }
 
 void ExpectCentred(const gui::Rect& r) {
   gui::Rect work = gui::WorkArea();
@@ -147,7 +136,7 @@ TEST_F(SettingsDialog, OpensWithEveryControlAtItsPlace) {
       wchar_t cls[64] = {};
       ::GetClassNameW(h, cls, 64);
       EXPECT_EQ(_wcsicmp(cls, e.window_class), 0) << Narrow(cls);
-      gui::Rect at = InParent(h);
+      gui::Rect at = test::PlaceInParent(h);
       EXPECT_EQ(at.left, e.at.left);
       EXPECT_EQ(at.top, e.at.top);
       EXPECT_EQ(at.width, e.at.width);
@@ -499,12 +488,8 @@ TEST_F(SettingsDialog, RealFolderChooser) {
   std::vector<ChooserSeen> seen;
   std::thread person([&] {
     for (const char* press : {"Cancel", "OK"}) {
-      HWND box = nullptr;
-      test::WaitFor([&] {
-        for (HWND h : test::TopWindowsOf(::GetCurrentProcessId())) {
-          if (test::IsDialogBox(h) && test::WindowText(h) == "Browse for Folder") box = h;
-        }
-        return box != nullptr;
+      HWND box = test::WaitOwnWindow([](HWND h) {
+        return test::IsDialogBox(h) && test::WindowText(h) == "Browse for Folder";
       });
       if (!box) return;
       ChooserSeen s;

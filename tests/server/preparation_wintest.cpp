@@ -18,6 +18,7 @@
 #include "server/server.h"
 #include "shell/deployment.h"
 #include "shell/globals.h"
+#include "support/gui_probe.h"
 #include "support/log_lines.h"
 #include "support/main_window_test.h"
 #include "support/refserver_control.h"
@@ -51,13 +52,6 @@ HWND FindShown(const std::string& title) {
   return nullptr;
 }
 
-gui::Rect InParent(HWND child) {
-  RECT r;
-  ::GetWindowRect(child, &r);
-  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
-
 // The preparation window as another thread of the process sees it while it is shown.
 struct PreparationWindowSeen {
   bool shown = false;
@@ -76,7 +70,7 @@ PreparationWindowSeen LookAtPreparationWindow(HWND win2) {
   s.style = ::GetWindowLongPtrW(win2, GWL_STYLE);
   s.ex_style = ::GetWindowLongPtrW(win2, GWL_EXSTYLE);
   s.owner = ::GetWindow(win2, GW_OWNER);
-  if (HWND label = ::GetWindow(win2, GW_CHILD)) s.label = InParent(label);
+  if (HWND label = ::GetWindow(win2, GW_CHILD)) s.label = test::PlaceInParent(label);
   return s;
 }
 
@@ -279,14 +273,8 @@ TEST_F(Preparation, InteractiveOfferWhileTheWindowIsShown) {
   LONG label_weight = 0;
   std::thread person([&] {
     auto wait_box = [](const std::string& text) {
-      HWND found = nullptr;
-      test::WaitFor([&] {
-        for (HWND h : test::TopWindowsOf(::GetCurrentProcessId())) {
-          if (test::IsDialogBox(h) && test::ReadBox(h).text == text) found = h;
-        }
-        return found != nullptr;
-      });
-      return found;
+      return test::WaitOwnWindow(
+          [&](HWND h) { return test::IsDialogBox(h) && test::ReadBox(h).text == text; });
     };
     HWND first = wait_box(kQuestion);
     if (!first) return;
@@ -299,10 +287,7 @@ TEST_F(Preparation, InteractiveOfferWhileTheWindowIsShown) {
       win2_shown_during_offer = ::IsWindowVisible(win2);
       HWND label = ::GetWindow(win2, GW_CHILD);
       label_text = test::WindowText(label);
-      LOGFONTW lf{};
-      ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)), sizeof lf,
-                   &lf);
-      label_weight = lf.lfWeight;
+      label_weight = test::FontOf(label).lfWeight;
     }
     test::PressButton(second, "No");
   });

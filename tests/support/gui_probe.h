@@ -34,6 +34,22 @@ class WindowProbe {
   bool done_ = false;
 };
 
+// A control's place in its parent's client area, read from the window itself.
+inline gui::Rect PlaceInParent(HWND control) {
+  RECT r;
+  ::GetWindowRect(control, &r);
+  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// The font a control draws with.
+inline LOGFONTW FontOf(HWND control) {
+  LOGFONTW lf{};
+  auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+  ::GetObjectW(font, sizeof lf, &lf);
+  return lf;
+}
+
 // A key press through the system's input, as a user would make it.
 inline void PressKey(WORD key, WORD modifier = 0) {
   std::vector<INPUT> in;

@@ -105,6 +105,25 @@ bool WaitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(2
   return pred();
 }
 
+// The first visible top-level window of this process that passes `pred`, once there is one
+// (for a person on another thread waiting for a box); nullptr after the limit.
+template <typename Pred>
+HWND WaitOwnWindow(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  HWND found = nullptr;
+  WaitFor(
+      [&] {
+        for (HWND h : TopWindowsOf(::GetCurrentProcessId())) {
+          if (pred(h)) {
+            found = h;
+            return true;
+          }
+        }
+        return false;
+      },
+      limit);
+  return found;
+}
+
 // A program started in a folder, with its command line; ended (killed) on destruction if
 // it still runs.
 class Program {
