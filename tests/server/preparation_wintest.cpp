@@ -99,7 +99,8 @@ class Preparation : public test::MainWindowTest {
   void UseServer(const std::string& host) {
     OverrideDeployment({.server_host = host, .login_token = server_.Token()});
     cServer = host;
-    WriteFileBytes("Update.ini", "[Main]\r\nBroj=1001\r\nStranka=S\r\nServer=" + host + "\r\n");
+    WriteFileBytes("Update.ini",
+                   "[Main]\r\nBroj=1001\r\nStranka=S\r\nPoslovnica=P\r\nServer=" + host + "\r\n");
   }
   void Answer(const std::string& escaped) const { server_.Control("prepare?answer=" + escaped); }
   std::string Sent() const {
@@ -230,6 +231,42 @@ TEST_F(Preparation, ServerThatNeverAnswersEndsByTheTimeOut) {
                                              gui::FontSpec{.bold = true}));
   EXPECT_EQ(PreparationLines(), Expected(false));
   EXPECT_FALSE(gui::WindowExists("Win2"));
+}
+
+// The whole road: the report-only check tells the server the versions installed now, then
+// the request goes out, then the normal check fetches the pages and lists what is new.
+TEST_F(Preparation, ReportsGoBeforeTheRequestAndPagesAfterIt) {
+  test::ScriptedPresenter boxes;
+  gui::Table& grid1 = win_->GetTable("Grid_1");
+  grid1.DeleteAllRows();
+  grid1.AddRow({"Alfa (v2.0)", "Racun", "2.0", "", "", "C:\\PROG\\ALFA.EXE", "01.01.24", "10:00:00",
+                "T", ""});
+  ASSERT_TRUE(server_.PutFile("update/S/P/Racun/ALFA/ALFA.EXE.html",
+                              "Program :Alfa (v2.0)\r\nOpis    :Racun\r\nGlVer   :2.0\r\n"
+                              "Ver1    :\r\nVer2    :\r\nZip     :\r\nVrijeme :10:00:00\r\n"
+                              "Datum   :01.01.24\r\n"));
+  YEBUPDATE(true);
+  std::vector<std::string> journal = server_.Journal();
+  auto first = [&](const std::string& part, size_t from = 0) {
+    for (size_t i = from; i < journal.size(); ++i) {
+      if (journal[i].find(part) != std::string::npos) return i;
+    }
+    return journal.size();
+  };
+  size_t report = first("/cgi-bin/VERZIJEN.CGI?1001&S&P&Alfa_(v2.0)&2.0");
+  size_t request = first(Sent());
+  size_t page = first("/UPDATE/S/P/RACUN/ALFA/ALFA.EXE.HTML");
+  ASSERT_LT(report, journal.size());
+  ASSERT_LT(request, journal.size());
+  ASSERT_LT(page, journal.size());
+  EXPECT_LT(report, request);
+  EXPECT_LT(request, page);
+  EXPECT_LT(request, first("/cgi-bin/VERZIJEN.CGI?", request + 1));  // reported once more
+  // The normal check left its result in "Grid_2": nothing new.
+  gui::Table& grid2 = win_->GetTable("Grid_2");
+  ASSERT_EQ(grid2.RowCount(), 1);
+  EXPECT_EQ(grid2.Cell(1, 2), "Trenutno nema novih verzija...");
+  EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(Preparation, InteractiveNoDoesNothing) {
