@@ -29,8 +29,10 @@ fixture="$out/win/tests/inventory/fixtures/winprog.exe"
   printf 'Opis2=Blagajna\r\nDir2=%s\r\n' "$(win_path "$client/programi/blagajna")"
   printf 'Opis3=Update\r\nDir3=%s\r\n' "$(win_path "$client")"
 } >"$client/Update.ini"
+# The login token of the preparation request is the demo server's (demo.sh passes it on).
 printf '[Deploy]\r\nServer=127.0.0.77\r\nHomePage=http://127.0.0.77/\r\nSupportHost=127.0.0.77\r\n' \
   >"$client/voqupd.dep"
+printf 'Token=135792468013579246801357924680\r\n' >>"$client/voqupd.dep"
 
 # The server's tree: RACUN.EXE has a newer version with its package, BLAGAJNA.EXE's page
 # names the version installed, and the updater itself has no page at all. The fiscal
@@ -44,6 +46,8 @@ blagajna="$demo/server/update/Demo/Centar/Blagajna/win/BLAGAJNA"
 mkdir -p "$racun" "$blagajna" "$demo/package" "$demo/server/verzije/tolvarn/cert"
 page 'Ra\xe8unovodstvo (v5.11)32' 'Ra\xe8unovodstvo' 5.11 32 >"$racun/RACUN.EXE.html"
 racun_exe 5.11 >"$demo/package/RACUN.EXE"
+# The package's file time, which the installed file takes over.
+touch -d '2024-07-15 10:00:00' "$demo/package/RACUN.EXE"
 rm -f "$racun/RACUN.EXE.zip"
 (cd "$demo/package" && zip -q -X "$racun/RACUN.EXE.zip" RACUN.EXE)
 page 'Blagajna' 'Blagajna' 5.10 '' >"$blagajna/BLAGAJNA.EXE.html"

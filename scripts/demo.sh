@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The main job: an automatic update run ("START") of voqupd.exe in a demo client folder,
-# under Wine and Xvfb, against the reference update server on loopback. Then the same client
-# folder is opened once more without an argument and "Provjeri" is pressed: the update check
-# finds a newer version of one program (downloaded and listed), the same version of another
-# and no page for the third. Prints the log, the server's journal and where the screenshot of
-# the listed new version is.
+# The main job: an automatic update run ("voqupd.exe START") in a demo client folder, under
+# Wine and Xvfb, against the reference update server on loopback, as the scheduler starts it:
+# the folder scan, the version reports, the preparation request, the update check (one
+# program has a newer version on the server, one has the version installed, the updater
+# itself has no page), the installation that replaces the newer program, the rescan, the
+# reports of the versions now installed, and the end. Nobody answers anything.
+# Prints the versions before and after, the log, the server's journal of requests and where
+# the screenshot of the main window is.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${VOQ_BUILD:-$root/build}"
@@ -28,66 +30,85 @@ client="$demo/client"
 cp "$out/win/voqupd.exe" "$client/"
 stage "laying out the demo client folder: $client"
 "$root/scripts/demo-fixture.sh" "$out" "$demo"
+token=$(tr -d '\r' <"$client/voqupd.dep" | sed -n 's/^Token=//p')
+
+# The program files: name, size, time and the start of their MD5.
+programs() {
+  for f in "$client"/programi/*/*.EXE "$client/voqupd.exe"; do
+    printf '  %-28s %8s bytes  %s  md5 %s\n' "${f#"$client"/}" "$(stat -c %s "$f")" \
+      "$(date -r "$f" '+%d.%m.%y %H:%M:%S')" "$(md5sum "$f" | cut -c1-12)"
+  done
+}
+files_before=$(programs)
 
 stage "starting the reference update server on 127.0.0.77"
 server="$out/native/reference-server/voq-refserver"
 "$server" --address 127.0.0.77 --root "$demo/server" --journal "$demo/journal.txt" \
-  --ready-file "$demo/server.ready" >"$demo/server.log" 2>&1 &
+  --token "$token" --ready-file "$demo/server.ready" >"$demo/server.log" 2>&1 &
 server_pid=$!
 trap 'kill $server_pid 2>/dev/null || true; voq_wine_cleanup' EXIT
 for _ in $(seq 50); do [ -e "$demo/server.ready" ] && break; sleep 0.1; done
 
-stage "running voqupd.exe START (the automatic run)"
-status=0
-(cd "$client" && "$root/scripts/wine-run.sh" voqupd.exe START) || status=$?
-cp "$client/update.log" "$demo/update-start.log" 2>/dev/null || true
-
-# An automatic run reaches the update check through the preparation request, which is not
-# built yet; a start without an argument stops after the scan and waits for the user, who
-# presses "Provjeri" here.
-stage "opening the main window once more and pressing \"Provjeri\" (the update check)"
+stage "running voqupd.exe START (the automatic run; its success box closes itself after 10 s)"
+# A run that waits for a person (a box the demo does not expect) is ended after 5 minutes.
+(cd "$client" && timeout 300 "$root/scripts/wine-run.sh" voqupd.exe START) &
+run_pid=$!
+# While the installation's success box is shown, the new-versions table holds what was
+# installed, with its status image, and the run goes on by itself when the box closes: that
+# is the moment of the screenshot. The window is centred on the 1280x1024 screen, and Wine
+# draws no frame without a window manager.
 drive="$out/win/voqdrive.exe"
-title="VOQ update (v2.41)"
-# Whether the main window shows a text (its controls listed by the driver).
-window_shows() {
-  "$root/scripts/wine-run.sh" "$drive" texts --title "$title" 2>/dev/null | tr -d '\r' |
-    grep -q "$1"
-}
-wait_until_shown() {
-  for _ in $(seq 300); do
-    window_shows "$1" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-(cd "$client" && "$root/scripts/wine-run.sh" voqupd.exe) &
-shown_pid=$!
 shot=""
-if "$root/scripts/wine-run.sh" "$drive" wait --title "$title" --timeout 30000 >/dev/null; then
-  # The scan is over when the label invites the user to check.
-  wait_until_shown "kliknite na 'PROVJERI'" || true
-  "$root/scripts/wine-run.sh" "$drive" press --title "$title" --button Provjeri >/dev/null || true
-  # The check is over when the label tells what it found.
-  wait_until_shown "Nove verzije su prikazane\|Trenutno nema novih verzija" || true
-  sleep 1  # the list view paints its rows after the check
-  # The window is centred on the 1280x1024 screen; Wine draws no frame without a window
-  # manager, so the shot is the client area.
-  if import -window root "$demo/shots/main-window-full.png" 2>/dev/null &&
-    convert "$demo/shots/main-window-full.png" -crop 549x420+365+302 +repage \
-      "$demo/main-window.png" 2>/dev/null; then
+while kill -0 "$run_pid" 2>/dev/null; do
+  "$root/scripts/wine-run.sh" "$drive" wait --title OK --class '#32770' --timeout 1000 \
+    >/dev/null 2>&1 || continue
+  sleep 1  # the box and the table behind it have painted
+  if import -window root "$demo/shots/screen.png" 2>/dev/null &&
+    convert "$demo/shots/screen.png" -crop 549x420+365+302 +repage "$demo/main-window.png" \
+      2>/dev/null; then
     shot="$demo/main-window.png"
   fi
-  "$root/scripts/wine-run.sh" "$drive" close --title "$title" >/dev/null || true
-fi
-wait "$shown_pid" || true
+  break
+done
+status=0
+wait "$run_pid" || status=$?
 
 echo
 echo "voqupd.exe START ended with exit status $status"
 echo "client folder:  $client"
 echo "log:            $client/update.log"
-[ -n "$shot" ] && echo "screenshot:     $shot" || echo "screenshot:     none (the window did not show)"
+[ -n "$shot" ] && echo "screenshot:     $shot (the success box over the new-versions table)" ||
+  echo "screenshot:     none (no success box was shown)"
 echo "server journal: $demo/journal.txt"
-echo "--- update.log (the automatic run, then the update check)"
+echo
+echo "--- versions the updater reported: before (first check) and after (after the installation)"
+python3 - "$client/update.log" <<'PY'
+import sys
+runs = {}
+for line in open(sys.argv[1], encoding="cp1250"):
+    text = line[20:].rstrip("\r\n\t")
+    if not text.startswith("Šaljem trenutnu verziju:?"):
+        continue
+    f = text[len("Šaljem trenutnu verziju:?"):].split("&")
+    # client, name, branch, program, version, sub 1, sub 2, file, counter, description, ...
+    runs.setdefault(f[8], {})[f[7].rsplit("\\", 1)[-1]] = (f[3].replace("_", " "), f[4])
+counters = sorted(runs, key=float)
+if counters:
+    first, last = runs[counters[0]], runs[counters[-1]]
+    for exe in first:
+        before, after = first[exe], last.get(exe, ("", ""))
+        mark = "  <- replaced" if after[1] != before[1] else ""
+        print("  %-14s %-32s %-8s -> %-32s %s%s" % (exe, before[0], before[1], after[0], after[1], mark))
+PY
+echo "--- program files before the run"
+echo "$files_before"
+echo "--- program files after the run"
+programs
+if cmp -s "$client/programi/racun/RACUN.EXE" "$demo/package/RACUN.EXE"; then
+  echo "  programi/racun/RACUN.EXE now holds the bytes of the server's package"
+fi
+echo "--- update.log"
 tr -d '\r' <"$client/update.log" 2>/dev/null | iconv -f CP1250 -t UTF-8 || true
 echo "--- requests the server received (\\r\\n ends a line, \\xHH a byte; a probe is \"(no request)\")"
 cat "$demo/journal.txt" 2>/dev/null || true
+exit "$status"

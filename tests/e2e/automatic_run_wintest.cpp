@@ -1,0 +1,158 @@
+// The whole automatic run ("START") of the real voqupd.exe against the reference server, as
+// the scheduler starts it: one program has a newer version on the server and is replaced,
+// the other is current. Nobody answers anything: the run has to end by itself.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/files.h"
+#include "support/install_fixtures.h"
+#include "support/log_lines.h"
+#include "support/refserver_control.h"
+#include "support/stamps.h"
+#include "support/win_driver.h"
+#include "support/win_temp_folder.h"
+#include "zip/dos_time.h"
+#include "zip/zip_writer.h"
+
+namespace voq {
+namespace {
+
+// A program of the maker with a text stamp; `build` tells two builds of one version apart.
+std::string StampedProgram(const std::string& program_text, const std::string& build) {
+  return test::StampedExe(test::TextStamp(program_text) + build);
+}
+
+std::string Page(const std::string& program, const std::string& version) {
+  return "Program :" + program + "\r\nOpis    :Demo\r\nGlVer   :" + version +
+         "\r\nVer1    :\r\nVer2    :\r\nZip     :\r\nVrijeme :10:00:00\r\nDatum   :15.07.24\r\n";
+}
+
+// `expected` in this order among `lines` (each one the start of a line), other lines between.
+void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected,
+                   const char* what) {
+  size_t at = 0;
+  for (const std::string& e : expected) {
+    while (at < lines.size() && lines[at].rfind(e, 0) != 0) ++at;
+    ASSERT_LT(at, lines.size()) << what << ": missing, or out of order: " << e;
+    ++at;
+  }
+}
+
+class AutomaticRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.Available()) << "needs the test server fixture";
+    server_.Reset();
+    test::TempFolder::RemoveTree(server_.Root() + "\\update");
+    client_ = temp_.Path() + "\\client";
+    CreateFolder(client_);
+    exe_ = client_ + "\\voqupd.exe";
+    ASSERT_TRUE(
+        ::CopyFileW(Wide(test::BuildFile("voqupd.exe")).c_str(), Wide(exe_).c_str(), FALSE));
+    racun_ = client_ + "\\programi\\racun\\RACUN.EXE";
+    blagajna_ = client_ + "\\programi\\blagajna\\BLAG.EXE";
+    ASSERT_TRUE(test::PutFile(racun_, StampedProgram("Računovodstvo (v5.10)", "old build")));
+    ASSERT_TRUE(test::PutFile(blagajna_, StampedProgram("Blagajna (v3.0)", "current build")));
+    ASSERT_TRUE(WriteFileBytes(
+        client_ + "\\Update.ini",
+        "[Main]\r\nBroj=1001\r\nStranka=Demo\r\nPoslovnica=Centar\r\nServer=" + server_.Address() +
+            "\r\nOpis1=Racunovodstvo\r\nDir1=" + client_ +
+            "\\programi\\racun\r\nOpis2=Blagajna\r\n" + "Dir2=" + client_ +
+            "\\programi\\blagajna\r\n"));
+    ASSERT_TRUE(WriteFileBytes(
+        client_ + "\\voqupd.dep",
+        "[Deploy]\r\nServer=" + server_.Address() + "\r\nToken=" + server_.Token() + "\r\n"));
+  }
+
+  test::TempFolder temp_;
+  test::RefServer server_;
+  std::string client_, exe_, racun_, blagajna_;
+};
+
+TEST_F(AutomaticRun, ReplacesTheNewerProgramAndEndsByItself) {
+  const std::string newer = StampedProgram("Računovodstvo (v5.20)", "new build");
+  const std::string current = test::Bytes(blagajna_);
+  const std::string racun = "update/Demo/Centar/Racunovodstvo/RACUN/RACUN.EXE";
+  ASSERT_TRUE(server_.PutFile(racun + ".html", Page("Računovodstvo (v5.20)", "5.20")));
+  const ZipInput entry{"RACUN.EXE", newer, DosFromDateTime({2024, 7, 15, 10, 0, 0})};
+  std::optional<std::string> package = BuildZipArchive(std::span(&entry, 1));
+  ASSERT_TRUE(package);
+  ASSERT_TRUE(server_.PutFile(racun + ".zip", *package));
+  ASSERT_TRUE(server_.PutFile("update/Demo/Centar/Blagajna/BLAG/BLAG.EXE.html",
+                              Page("Blagajna (v3.0)", "3.0")));
+
+  test::Program run(exe_, "START", client_);
+  ASSERT_TRUE(run.Started());
+  // The success box closes itself after 10 seconds; nothing else may wait for a person.
+  auto code = run.WaitExit(std::chrono::seconds(120));
+  ASSERT_TRUE(code.has_value()) << "the automatic run did not end";
+  EXPECT_EQ(*code, 0u);
+
+  EXPECT_EQ(test::Bytes(racun_), newer);
+  EXPECT_EQ(test::ListedTime(racun_), "15.07.24 10:00:00");
+  EXPECT_EQ(test::Bytes(blagajna_), current);
+
+  const std::vector<std::string> log = test::LogTexts(test::Bytes(client_ + "\\update.log"));
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "Start programa");
+  EXPECT_EQ(log.back(), "Izlaz iz programa.");
+  const std::string report = "Šaljem trenutnu verziju:?1001&Demo&Centar&";
+  ExpectInOrder(log,
+                {
+                    report + "Računovodstvo_(v5.10)&5.10&",  // the report-only check
+                    report + "Blagajna_(v3.0)&3.0&",
+                    "Trenutne verzije poslane",
+                    "Pripremam nove verzije na serveru.",
+                    "/cgi-bin/voqupd.cgi?LOGINCMD******&INSTALL&1001",
+                    "Nove verzije pripremljene.",
+                    report + "Računovodstvo_(v5.10)&5.10&",  // the normal check
+                    "HTML Verzija:5.20 Na disku je:5.10",
+                    "ZIP  Download:OK",
+                    report + "Blagajna_(v3.0)&3.0&",
+                    "HTML Verzija:3.0 Na disku je:3.0",
+                    "IMA novih verzija",
+                    "Datoteka za instalaciju:",  // the installer
+                    "Raspakiran:",
+                    "Instaliran:",
+                    report + "Računovodstvo_(v5.20)&5.20&",  // reported after the rescan
+                    report + "Blagajna_(v3.0)&3.0&",
+                    "Trenutne verzije poslane",
+                    "Izlaz iz programa.",
+                },
+                "log");
+  for (const std::string& line : log) EXPECT_EQ(line.find(server_.Token()), std::string::npos);
+
+  // Requests, in the order the server received them (a probe is a connection without bytes).
+  std::vector<std::string> journal;
+  for (const std::string& r : server_.Journal()) journal.push_back(r.empty() ? "(probe)" : r);
+  const std::string report_line = "GET /cgi-bin/VERZIJEN.CGI?1001&Demo&Centar&";
+  ExpectInOrder(journal,
+                {
+                    "(probe)",
+                    report_line + "Ra\xE8unovodstvo_(v5.10)&5.10&",
+                    report_line + "Blagajna_(v3.0)&3.0&",
+                    "GET /cgi-bin/voqupd.cgi?LOGINCMD" + server_.Token() + "&INSTALL&1001 HTTP/1.0",
+                    "(probe)",
+                    report_line + "Ra\xE8unovodstvo_(v5.10)&5.10&",
+                    "GET /UPDATE/DEMO/CENTAR/RACUNOVODSTVO/RACUN/RACUN.EXE.HTML HTTP/1.0",
+                    "GET /UPDATE/DEMO/CENTAR/RACUNOVODSTVO/RACUN/RACUN.EXE.ZIP HTTP/1.0",
+                    "GET /cgi-bin/logiraj.cgi?/update/Demo/Centar/Racunovodstvo/RACUN/"
+                    "RACUN.EXE.zip&OK&OK HTTP/1.0",
+                    report_line + "Blagajna_(v3.0)&3.0&",
+                    "GET /UPDATE/DEMO/CENTAR/BLAGAJNA/BLAG/BLAG.EXE.HTML HTTP/1.0",
+                    "(probe)",
+                    report_line + "Ra\xE8unovodstvo_(v5.20)&5.20&",
+                    report_line + "Blagajna_(v3.0)&3.0&",
+                },
+                "journal");
+}
+
+}  // namespace
+}  // namespace voq
