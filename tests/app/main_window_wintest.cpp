@@ -11,6 +11,7 @@
 #include "gui/window_text.h"
 #include "platform/wide.h"
 #include "shell/globals.h"
+#include "support/control_checks.h"
 #include "support/gui_probe.h"
 #include "support/main_window_test.h"
 #include "support/scripted_presenter.h"
@@ -84,15 +85,7 @@ TEST_F(MainWindow, ControlsInOrderWithPlacesTextsAndInitialStates) {
   for (const Expected& e : table) {
     SCOPED_TRACE(e.name);
     HWND h = Hwnd(e.name);
-    wchar_t cls[64] = {};
-    ::GetClassNameW(h, cls, 64);
-    EXPECT_EQ(_wcsicmp(cls, e.window_class), 0) << Narrow(cls);
-    gui::Rect at = test::PlaceInParent(h);
-    EXPECT_EQ(at.left, e.at.left);
-    EXPECT_EQ(at.top, e.at.top);
-    EXPECT_EQ(at.width, e.at.width);
-    EXPECT_EQ(at.height, e.at.height);
-    EXPECT_EQ(gui::WindowText(h), e.text);
+    test::ExpectControl(h, e.window_class, e.at, e.text);
     EXPECT_EQ((::GetWindowLongPtrW(h, GWL_STYLE) & WS_VISIBLE) != 0, e.visible);
     EXPECT_EQ(::IsWindowEnabled(h) != FALSE, e.enabled);
     if (std::wstring(e.window_class) != L"Static" || e.text[0]) {

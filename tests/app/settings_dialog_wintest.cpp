@@ -20,6 +20,7 @@
 #include "platform/shell_open.h"
 #include "shell/deployment.h"
 #include "shell/globals.h"
+#include "support/control_checks.h"
 #include "support/gui_probe.h"
 #include "support/gui_script.h"
 #include "support/main_window_test.h"
@@ -133,15 +134,7 @@ TEST_F(SettingsDialog, OpensWithEveryControlAtItsPlace) {
     for (const Expected& e : table) {
       SCOPED_TRACE(e.name);
       HWND h = d.GetControl(e.name).Hwnd();
-      wchar_t cls[64] = {};
-      ::GetClassNameW(h, cls, 64);
-      EXPECT_EQ(_wcsicmp(cls, e.window_class), 0) << Narrow(cls);
-      gui::Rect at = test::PlaceInParent(h);
-      EXPECT_EQ(at.left, e.at.left);
-      EXPECT_EQ(at.top, e.at.top);
-      EXPECT_EQ(at.width, e.at.width);
-      EXPECT_EQ(at.height, e.at.height);
-      EXPECT_EQ(gui::WindowText(h), e.text);
+      test::ExpectControl(h, e.window_class, e.at, e.text);
       EXPECT_EQ(IsBold(h), e.bold);
       if (previous) {
         EXPECT_EQ(::GetWindow(previous, GW_HWNDNEXT), h);  // definition order
