@@ -82,7 +82,7 @@ echo "log:            $client/update.log"
 echo "server journal: $demo/journal.txt"
 echo
 echo "--- versions the updater reported: before (first check) and after (after the installation)"
-python3 - "$client/update.log" <<'PY'
+python3 - "$client/update.log" <<'PY' || true
 import sys
 runs = {}
 for line in open(sys.argv[1], encoding="cp1250"):
