@@ -71,6 +71,19 @@ class AutomaticRun : public ::testing::Test {
         "[Deploy]\r\nServer=" + server_.Address() + "\r\nToken=" + server_.Token() + "\r\n"));
   }
 
+  // The server: version 5.20 of RACUN.EXE with its package (`newer`), BLAG.EXE's page naming
+  // the version installed.
+  void OfferNewerRacun(const std::string& newer) {
+    const std::string racun = "update/Demo/Centar/Racunovodstvo/RACUN/RACUN.EXE";
+    ASSERT_TRUE(server_.PutFile(racun + ".html", Page("Računovodstvo (v5.20)", "5.20")));
+    const ZipInput entry{"RACUN.EXE", newer, DosFromDateTime({2024, 7, 15, 10, 0, 0})};
+    std::optional<std::string> package = BuildZipArchive(std::span(&entry, 1));
+    ASSERT_TRUE(package);
+    ASSERT_TRUE(server_.PutFile(racun + ".zip", *package));
+    ASSERT_TRUE(server_.PutFile("update/Demo/Centar/Blagajna/BLAG/BLAG.EXE.html",
+                                Page("Blagajna (v3.0)", "3.0")));
+  }
+
   test::TempFolder temp_;
   test::RefServer server_;
   std::string client_, exe_, racun_, blagajna_;
@@ -79,14 +92,7 @@ class AutomaticRun : public ::testing::Test {
 TEST_F(AutomaticRun, ReplacesTheNewerProgramAndEndsByItself) {
   const std::string newer = StampedProgram("Računovodstvo (v5.20)", "new build");
   const std::string current = test::Bytes(blagajna_);
-  const std::string racun = "update/Demo/Centar/Racunovodstvo/RACUN/RACUN.EXE";
-  ASSERT_TRUE(server_.PutFile(racun + ".html", Page("Računovodstvo (v5.20)", "5.20")));
-  const ZipInput entry{"RACUN.EXE", newer, DosFromDateTime({2024, 7, 15, 10, 0, 0})};
-  std::optional<std::string> package = BuildZipArchive(std::span(&entry, 1));
-  ASSERT_TRUE(package);
-  ASSERT_TRUE(server_.PutFile(racun + ".zip", *package));
-  ASSERT_TRUE(server_.PutFile("update/Demo/Centar/Blagajna/BLAG/BLAG.EXE.html",
-                              Page("Blagajna (v3.0)", "3.0")));
+  OfferNewerRacun(newer);
 
   test::Program run(exe_, "START", client_);
   ASSERT_TRUE(run.Started());
@@ -152,6 +158,36 @@ TEST_F(AutomaticRun, ReplacesTheNewerProgramAndEndsByItself) {
                     report_line + "Blagajna_(v3.0)&3.0&",
                 },
                 "journal");
+}
+
+// RACUN.EXE runs while the automatic run installs: it stays as it is, and the run ends
+// after its one pass, without the success box, the rescan or a retry.
+TEST_F(AutomaticRun, AProgramInUseStaysAndTheRunEndsAfterItsPass) {
+  const std::string held = test::Bytes(test::BuildFile("tests/install/voq-held.exe")) +
+                           test::TextStamp("Računovodstvo (v5.10)");
+  ASSERT_TRUE(test::PutFile(racun_, held));
+  OfferNewerRacun(StampedProgram("Računovodstvo (v5.20)", "new build"));
+  test::Program running(racun_, "120000", client_ + "\\programi\\racun");
+  ASSERT_TRUE(running.Started());
+
+  test::Program run(exe_, "START", client_);
+  ASSERT_TRUE(run.Started());
+  auto code = run.WaitExit(std::chrono::seconds(60));
+  ASSERT_TRUE(code.has_value()) << "the automatic run did not end";
+  EXPECT_EQ(*code, 0u);
+  EXPECT_EQ(test::Bytes(racun_), held);
+
+  const std::vector<std::string> log = test::LogTexts(test::Bytes(client_ + "\\update.log"));
+  ExpectInOrder(
+      log, {"IMA novih verzija", "Datoteka za instalaciju:", "Raspakiran:", "Izlaz iz programa."},
+      "log");
+  int reports = 0;
+  for (const std::string& line : log) {
+    EXPECT_FALSE(line.starts_with("Instaliran:")) << line;
+    if (line.starts_with("Šaljem trenutnu verziju:?1001&Demo&Centar&Računovodstvo")) ++reports;
+  }
+  EXPECT_EQ(reports, 2);  // the report-only check and the normal one; no rescan reports
+  EXPECT_EQ(log.back(), "Izlaz iz programa.");
 }
 
 }  // namespace
