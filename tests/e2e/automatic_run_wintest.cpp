@@ -1,6 +1,7 @@
 // The whole automatic run ("START") of the real voqupd.exe against the reference server, as
-// the scheduler starts it: one program has a newer version on the server and is replaced,
-// the other is current. Nobody answers anything: the run has to end by itself.
+// the scheduler starts it: one program has a newer version on the server and is replaced (or
+// stays, while it runs), the other is current. Nobody answers anything: the run has to end
+// by itself.
 #include <gtest/gtest.h>
 #include <windows.h>
 
