@@ -1,5 +1,6 @@
 #pragma once
-// Finding the two marker words of a text stamp in the bytes of an executable, at memory speed.
+// Finding the two marker words of a text stamp in the bytes of an executable, at memory speed
+// (common/byte_search.h).
 #include <cstddef>
 #include <string_view>
 

@@ -1,5 +1,6 @@
 #include "server/answer_scan.h"
 
+#include "common/byte_search.h"
 #include "common/text.h"
 
 namespace voq {
@@ -52,8 +53,7 @@ void AnswerScanner::ScanBody(std::string_view body) {
   constexpr size_t keep = kNotFoundText.size() - 1;
   std::string seam = tail_;
   seam.append(body.substr(0, std::min(body.size(), keep)));
-  if (seam.find(kNotFoundText) != std::string::npos ||
-      body.find(kNotFoundText) != std::string_view::npos) {
+  if (seam.find(kNotFoundText) != std::string::npos || FindWord(body, kNotFoundText) != kNotFound) {
     not_found_ = true;
     return;
   }
