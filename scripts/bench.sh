@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Every benchmark, in a Release build of its own (build/bench: native without the sanitizers,
+# and the Windows tree), each ratio printed beside its goal at the end.
+#   scripts/bench.sh [NAME...]   (NAME: text_stamp zip_kit profile startup scan download check
+#                                 zip_extract install, or any other bench/NAME_bench.sh;
+#                                 default all)
+# Run it inside a private network namespace, as the tests are: the benchmarks bind loopback
+# addresses. VOQ_BENCH_BUILD chooses the build folder, VOQ_JOBS the build's parallel jobs.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${VOQ_BENCH_BUILD:-$root/build/bench}"
+jobs="${VOQ_JOBS:-$(nproc)}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+
+known=(text_stamp zip_kit profile startup scan download check zip_extract install)
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  names=("${known[@]}")
+  # A script added to bench/ later runs too, after the known ones.
+  for f in "$root"/bench/*_bench.sh; do
+    n="$(basename "$f" _bench.sh)"
+    [[ " ${known[*]} " == *" $n "* ]] || names+=("$n")
+  done
+fi
+
+echo "== building the Release trees in $out"
+cmake -S "$root" -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOQ_SANITIZE=OFF \
+  -DVOQ_BENCH=ON >/dev/null
+cmake --build "$out/native" -j "$jobs" --target text_stamp_bench zip_kit_bench profile_bench \
+  voq-refserver >/dev/null
+cmake -S "$root" -B "$out/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+cmake --build "$out/win" -j "$jobs" --target voqupd voq-download voq-check voq-unzip \
+  voq-install inventory_fixture_norsrc voq_refserver_host >/dev/null
+
+summary=()
+# One line of the summary: measure, ratio, goal (the ratio must not exceed it).
+note() {
+  local verdict=missed
+  if [ -z "$2" ]; then
+    verdict="no figure"
+  elif awk -v r="$2" -v g="$3" 'BEGIN {exit !(r <= g)}'; then
+    verdict=met
+  fi
+  summary+=("$(printf '%-58s %6s   goal at most %-5s %s' "$1" "${2:-?}" "$3" "$verdict")")
+}
+# The first number after PATTERN in FILE.
+figure() { sed -n "s|.*$2[^0-9]*\([0-9][0-9.]*\).*|\1|p" "$1" | head -1; }
+
+log="$out/logs"
+mkdir -p "$log"
+for name in "${names[@]}"; do
+  echo
+  echo "== $name"
+  case "$name" in
+    text_stamp)
+      "$out/native/bench/text_stamp_bench" --benchmark_repetitions=5 \
+        --benchmark_report_aggregates_only=true --benchmark_format=json \
+        --benchmark_out="$log/text_stamp.json" --benchmark_out_format=json >/dev/null
+      python3 - "$log/text_stamp.json" >"$log/text_stamp.txt" <<'PY'
+import json, sys
+runs = {b["run_name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+        if b.get("aggregate_name") == "median"}
+for arg, kind in (("0", "random"), ("1", "text-like")):
+    m = runs[f"BM_MemchrPass/{arg}"]
+    p = runs[f"BM_ParseTextStamp/{arg}"]
+    f = runs[f"BM_TwoPlainFinds/{arg}"]
+    print(f"{kind} bytes (64 MiB, medians of 5): memchr {m:.2f} ms, parse {p:.2f} ms, "
+          f"two plain finds {f:.2f} ms; ratio {kind} parse/memchr: {p / m:.2f}")
+PY
+      cat "$log/text_stamp.txt"
+      note "text-stamp parse / memchr, random bytes" "$(figure "$log/text_stamp.txt" 'ratio random parse/memchr:')" 1.2
+      note "text-stamp parse / memchr, text-like bytes" "$(figure "$log/text_stamp.txt" 'ratio text-like parse/memchr:')" 1.2
+      ;;
+    zip_kit | profile)
+      "$out/native/bench/${name}_bench" | tee "$log/$name.txt"
+      ;;
+    startup)
+      "$root/bench/startup_bench.sh" "$out" | tee "$log/$name.txt"
+      note "start-up to the main window, seconds" "$(figure "$log/$name.txt" 'median')" 1
+      ;;
+    scan)
+      "$root/bench/scan_bench.sh" "$out" | tee "$log/$name.txt"
+      note "folder scan, 200 executables / grep -c" "$(figure "$log/$name.txt" 'ratio scan/grep:')" 2
+      ;;
+    download)
+      "$root/bench/download_bench.sh" "$out" | tee "$log/$name.txt"
+      note "DOWNLOAD1 of 256 MiB / curl" "$(figure "$log/$name.txt" 'ratio DOWNLOAD1/curl:')" 1.3
+      ;;
+    check)
+      "$root/bench/check_bench.sh" "$out" | tee "$log/$name.txt"
+      note "update check, 200 rows current / curl" \
+        "$(grep -A3 '^update check of [0-9]* rows, every' "$log/$name.txt" | figure /dev/stdin 'ratio POSALJIVER/curl:')" 1.5
+      note "update check, 20 packages of 10 MiB / curl" \
+        "$(grep -A3 'MiB package each' "$log/$name.txt" | figure /dev/stdin 'ratio POSALJIVER/curl:')" 1.3
+      ;;
+    zip_extract)
+      "$root/bench/zip_extract_bench.sh" "$out" | tee "$log/$name.txt"
+      note "ZIP extraction / unzip" "$(figure "$log/$name.txt" 'time ratio voq/unzip:')" 1.3
+      ;;
+    install)
+      "$root/bench/install_bench.sh" "$out" | tee "$log/$name.txt"
+      note "installation / unzip + cp" "$(figure "$log/$name.txt" 'time ratio installer/(unzip+cp):')" 1.3
+      ;;
+    *)
+      [ -x "$root/bench/${name}_bench.sh" ] || { echo "no benchmark $name" >&2; exit 2; }
+      "$root/bench/${name}_bench.sh" "$out" | tee "$log/$name.txt"
+      ;;
+  esac
+done
+
+echo
+echo "== ratios beside their goals, on $(nproc) cores"
+printf '%s\n' "${summary[@]}"
