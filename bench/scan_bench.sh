@@ -4,7 +4,11 @@
 # bytes, a text stamp near the end), beside `grep -c PRGVERZIJA` over the same files.
 # The scan's time is the time from the program's start until its version list holds the line
 # of a marker program in a second slot, less the same time with the first slot's folder empty
-# (Wine's and the program's start). Caches are warm for both. Not a test: it only reports.
+# (the program's start, its main window and the scan of the marker slot). The wine server and
+# Wine's services are started once, before the runs, and stay up between them as they do on
+# a running system: started afresh for every run they take about 1.5 s more, that time varies
+# by some tenths of a second from run to run, and the services still starting compete with
+# the scan for the processor. Caches are warm for both. Not a test: it only reports.
 #   bench/scan_bench.sh [BUILD_DIR] [RUNS]     (BUILD_DIR holds win/; default build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,6 +22,7 @@ base="$out/win/tests/inventory/fixtures/norsrc.exe"
 # A Wine prefix of its own, so that ending the program's wine server here cannot touch tests.
 mkdir -p "$out/bench-wine"
 . "$root/scripts/wine-env.sh" "$out/bench-wine"
+trap 'wineserver -k 2>/dev/null || true; voq_wine_cleanup' EXIT
 
 work="$out/bench-scan"
 mkdir -p "$work"
@@ -46,9 +51,15 @@ scan_once() {
   cp "$exe" "$client/voqupd.exe"
   printf '[Main]\r\nBroj=1\r\nOpis1=Bench\r\nDir1=%s\r\nOpis2=Kraj\r\nDir2=%s\r\n' \
     "$(winpath "$1")" "$(winpath "$work/marker")" >"$client/Update.ini"
-  local start end
+  local start end pid
   start=$(date +%s.%N)
-  (cd "$client" && "$root/scripts/wine-run.sh" voqupd.exe >/dev/null 2>&1 &)
+  # No job of this shell, so that its end is not reported; the process id is the program's
+  # own, since each step execs the next.
+  cd "$client"
+  "$root/scripts/wine-run.sh" voqupd.exe >/dev/null 2>&1 </dev/null &
+  pid=$!
+  disown "$pid"
+  cd - >/dev/null
   for _ in $(seq 60000); do
     grep -aq 'Zavrsetak' "$client/Verzije.txt" 2>/dev/null && break
     sleep 0.005
@@ -56,8 +67,10 @@ scan_once() {
   end=$(date +%s.%N)
   local lines
   lines=$(grep -ac ' Bench ' "$client/Verzije.txt" || true)
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
+  # Only the program ends: the wine server and Wine's services stay up between runs, as they
+  # do on a running system.
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   echo "$(echo "$end - $start" | bc -l) $lines"
 }
 

@@ -246,9 +246,71 @@ ProgressBar::ProgressBar(Window& parent, const ProgressBarSpec& spec)
   SetValue(spec.value);
 }
 
-void ProgressBar::SetRange(int low, int high) { ::SendMessageW(hwnd_, PBM_SETRANGE32, low, high); }
-void ProgressBar::SetValue(int value) { ::SendMessageW(hwnd_, PBM_SETPOS, value, 0); }
-int ProgressBar::Value() const { return static_cast<int>(::SendMessageW(hwnd_, PBM_GETPOS, 0, 0)); }
+namespace {
+
+constexpr UINT_PTR kPaintTimer = 1;
+constexpr long long kFrameMicroseconds = 16667;  // one frame of a 60 Hz screen
+
+long long Ticks() {
+  LARGE_INTEGER now;
+  ::QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+long long MicrosecondsSince(long long ticks) {
+  static const long long frequency = [] {
+    LARGE_INTEGER f;
+    ::QueryPerformanceFrequency(&f);
+    return f.QuadPart;
+  }();
+  return (Ticks() - ticks) * 1000000 / frequency;
+}
+
+}  // namespace
+
+ProgressBar::~ProgressBar() {
+  if (paint_pending_) ::KillTimer(hwnd_, kPaintTimer);
+}
+
+void ProgressBar::SetRange(int low, int high) {
+  if (paint_pending_) PaintNow();
+  ::SendMessageW(hwnd_, PBM_SETRANGE32, low, high);
+}
+
+void ProgressBar::SetValue(int value) {
+  long long since = last_paint_ == 0 ? kFrameMicroseconds : MicrosecondsSince(last_paint_);
+  if (paint_pending_ || since < kFrameMicroseconds) {
+    pending_value_ = std::clamp(value, Low(), High());  // as the bar keeps it
+    if (paint_pending_) return;
+    paint_pending_ = true;
+    ::SetTimer(hwnd_, kPaintTimer, static_cast<UINT>((kFrameMicroseconds - since) / 1000 + 1),
+               OnPaintTimer);
+    return;
+  }
+  ::SendMessageW(hwnd_, PBM_SETPOS, value, 0);
+  last_paint_ = Ticks();
+}
+
+void ProgressBar::PaintNow() {
+  ::KillTimer(hwnd_, kPaintTimer);
+  paint_pending_ = false;
+  ::SendMessageW(hwnd_, PBM_SETPOS, pending_value_, 0);
+  last_paint_ = Ticks();
+}
+
+void CALLBACK ProgressBar::OnPaintTimer(HWND hwnd, UINT, UINT_PTR, DWORD) {
+  Control* control = detail::FindControl(hwnd);
+  if (control && control->Kind() == ControlKind::kProgressBar) {
+    static_cast<ProgressBar*>(control)->PaintNow();
+  } else {
+    ::KillTimer(hwnd, kPaintTimer);
+  }
+}
+
+int ProgressBar::Value() const {
+  return paint_pending_ ? pending_value_
+                        : static_cast<int>(::SendMessageW(hwnd_, PBM_GETPOS, 0, 0));
+}
 int ProgressBar::Low() const {
   return static_cast<int>(::SendMessageW(hwnd_, PBM_GETRANGE, TRUE, 0));
 }

@@ -110,10 +110,10 @@ void Table::AddRow(const TableRow& values) {
   for (int c = 1; c <= n; ++c) SetCell(row, c, values[c - 1]);
   if (show_pending_) return;
   ULONGLONG since = ::GetTickCount64() - last_show_;
-  if (since >= kShowInterval) {
+  if (since >= show_interval_) {
     ShowNewRows();
   } else {
-    ::SetTimer(hwnd_, kShowTimer, static_cast<UINT>(kShowInterval - since), OnShowTimer);
+    ::SetTimer(hwnd_, kShowTimer, static_cast<UINT>(show_interval_ - since), OnShowTimer);
     show_pending_ = true;
   }
 }
@@ -121,13 +121,19 @@ void Table::AddRow(const TableRow& values) {
 void Table::ShowNewRows() {
   if (show_pending_) ::KillTimer(hwnd_, kShowTimer);
   show_pending_ = false;
-  last_show_ = ::GetTickCount64();
+  ULONGLONG start = ::GetTickCount64();
+  last_show_ = start;
   int count = RowCount();
   if (count <= shown_rows_) return;
   // Only the new rows are drawn; the rows above them and the scroll position stay.
   ListView_SetItemCountEx(hwnd_, count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
   ListView_RedrawItems(hwnd_, shown_rows_, count - 1);
+  ::UpdateWindow(hwnd_);
   shown_rows_ = count;
+  // Showing the rows takes tens of milliseconds under Wine: the next rows come no sooner than
+  // twice that, so that a table being filled spends at most a third of the time on showing.
+  last_show_ = ::GetTickCount64();
+  show_interval_ = std::max(kShowInterval, 2 * (last_show_ - start));
 }
 
 void CALLBACK Table::OnShowTimer(HWND hwnd, UINT, UINT_PTR, DWORD) {

@@ -68,13 +68,15 @@ class Table : public Control {
   void ShowNewRows();
   static void CALLBACK OnShowTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
   // The rows live here; the list view only asks for what it draws (an owner-data list).
-  // Every change of its row count redraws its scroll bars at once, which costs tens of
-  // milliseconds under Wine, so rows added in quick succession reach it together, at
-  // most every kShowInterval ms (see table.cpp).
+  // Every change of its row count redraws its scroll bars at once, and showing new rows
+  // costs tens of milliseconds under Wine, so rows added in quick succession reach it
+  // together: at most every kShowInterval ms, or twice the time the last showing took when
+  // that is longer (see table.cpp).
   std::vector<TableRow> rows_;
   int shown_rows_ = 0;
   bool show_pending_ = false;
   ULONGLONG last_show_ = 0;
+  ULONGLONG show_interval_ = 100;
   bool has_images_ = false;
   UniqueImageList images_;
   int columns_ = 0;

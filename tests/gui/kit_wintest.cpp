@@ -1,5 +1,5 @@
 // The GUI kit against real windows under Wine: names, modal windows, timers, the pump,
-// the Enter rule, tables with images, the box presenter.
+// the Enter rule, tables with images, the progress bar, the box presenter.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -169,6 +169,31 @@ TEST_F(Kit, TableRowsAreNumberedFromOneAndImageColumnReadsBackTheImageNumber) {
   EXPECT_EQ(ListView_GetBkColor(t.Hwnd()), RGB(255, 255, 255));  // the images' background
 }
 #pragma GCC diagnostic pop
+
+TEST_F(Kit, ProgressBarFollowsEveryStepAndTheControlShowsTheLastWithinAFrame) {
+  Window& w = DefineWindow({.name = "Win2", .title = "t"});
+  ProgressBar& bar = w.AddProgressBar({.name = "P", .at = {0, 0, 200, 20}, .high = 1000});
+  w.Show();
+  DoEvents();
+  auto shown = [&] { return static_cast<int>(::SendMessageW(bar.Hwnd(), PBM_GETPOS, 0, 0)); };
+  for (int i = 1; i <= 50; ++i) {
+    bar.SetValue(bar.Value() + 1);
+    ASSERT_EQ(bar.Value(), i);
+  }
+  bar.SetValue(5000);
+  EXPECT_EQ(bar.Value(), 1000);  // kept within the range, as the control keeps it
+  bar.SetValue(40);
+  for (int i = 0; i < 100 && shown() != 40; ++i) {
+    ::Sleep(5);
+    DoEvents();
+  }
+  EXPECT_EQ(shown(), 40);
+  // A new range takes the waiting value along first.
+  bar.SetValue(70);
+  bar.SetRange(0, 60);
+  EXPECT_EQ(bar.Value(), 60);
+  EXPECT_EQ(shown(), 60);
+}
 
 TEST_F(Kit, LabelTextWithCrLfShowsTwoLinesAndControlsKeepTheirPlaces) {
   Window& w = DefineWindow({.name = "Labels"});
