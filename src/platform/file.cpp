@@ -41,8 +41,19 @@ DWORD CreationFlags(FileCreation creation) {
 }
 
 UniqueFile Open(std::string_view path, DWORD access, FileShare share, DWORD creation, DWORD flags) {
-  return UniqueFile(::CreateFileW(Wide(path).c_str(), access, ShareFlags(share), nullptr, creation,
-                                  flags, nullptr));
+  const std::wstring name = Wide(path);
+  auto open = [&](DWORD how) {
+    return UniqueFile(
+        ::CreateFileW(name.c_str(), access, ShareFlags(share), nullptr, how, flags, nullptr));
+  };
+  // A file that does not exist yet is made as a new one: Wine makes CREATE_ALWAYS an open
+  // followed by a truncation to no bytes, and on ext4 a file truncated so writes all its
+  // data back to the disk when it is closed (tens of milliseconds for a large download).
+  if (creation == CREATE_ALWAYS) {
+    if (UniqueFile h = open(CREATE_NEW)) return h;
+    if (::GetLastError() != ERROR_FILE_EXISTS) return open(CREATE_ALWAYS);
+  }
+  return open(creation);
 }
 
 }  // namespace
