@@ -45,8 +45,10 @@ note() {
   fi
   summary+=("$(printf '%-58s %6s   goal at most %-5s %s' "$1" "${2:-?}" "$3" "$verdict")")
 }
-# The first number after PATTERN in FILE.
-figure() { sed -n "s|.*$2[^0-9]*\([0-9][0-9.]*\).*|\1|p" "$1" | head -1; }
+# The first number after PATTERN in FILE (bc writes .38 for 0.38).
+figure() {
+  sed -n "s|.*$2[^.0-9]*\([.0-9][.0-9]*\).*|\1|p" "$1" | head -1 | awk '{print $1 + 0}'
+}
 
 log="$out/logs"
 mkdir -p "$log"
