@@ -19,9 +19,13 @@ StagedFile::~StagedFile() {
 
 void StagedFile::Open() {
   opened_ = true;
-  for (const auto& folder : levels_) {
-    if (FolderExists(folder)) continue;
-    if (CreateFolder(folder)) made_.push_back(folder);
+  // Only the folders after the innermost one that exists are missing: they are looked for
+  // from the inside out, mostly only the innermost (each look a call to the wine server
+  // under Wine), and made from the outside in.
+  size_t first_missing = levels_.size();
+  while (first_missing > 0 && !FolderExists(levels_[first_missing - 1])) --first_missing;
+  for (size_t i = first_missing; i < levels_.size(); ++i) {
+    if (CreateFolder(levels_[i])) made_.push_back(levels_[i]);
   }
   file_ = File::OpenForWriting(temp_, FileCreation::kCreateAlways);
   if (!file_) failed_ = true;
