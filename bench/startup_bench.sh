@@ -9,7 +9,7 @@ build="${1:-$root/build}"
 runs="${2:-9}"
 . "$root/scripts/wine-env.sh" "$build/win"
 work="$(mktemp -d)"
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"; voq_wine_cleanup' EXIT
 cp "$build/win/voqupd.exe" "$work/"
 printf '[Main]\r\nBroj=1\r\n' >"$work/Update.ini"
 times=()
