@@ -2,8 +2,8 @@
 # Every benchmark, in a Release build of its own (build/bench: native without the sanitizers,
 # and the Windows tree), each ratio printed beside its goal at the end.
 #   scripts/bench.sh [NAME...]   (NAME: text_stamp zip_kit profile startup scan download check
-#                                 zip_extract install, or any other bench/NAME_bench.sh;
-#                                 default all)
+#                                 automatic_run zip_extract install, or any other
+#                                 bench/NAME_bench.sh; default all)
 # Run it inside a private network namespace, as the tests are: the benchmarks bind loopback
 # addresses. VOQ_BENCH_BUILD chooses the build folder, VOQ_JOBS the build's parallel jobs.
 set -euo pipefail
@@ -13,7 +13,7 @@ jobs="${VOQ_JOBS:-$(nproc)}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
-known=(text_stamp zip_kit profile startup scan download check zip_extract install)
+known=(text_stamp zip_kit profile startup scan download check automatic_run zip_extract install)
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   names=("${known[@]}")
@@ -32,7 +32,7 @@ cmake --build "$out/native" -j "$jobs" --target text_stamp_bench zip_kit_bench p
 cmake -S "$root" -B "$out/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$out/win" -j "$jobs" --target voqupd voq-download voq-check voq-unzip \
-  voq-install inventory_fixture_norsrc voq_refserver_host >/dev/null
+  voq-install inventory_fixture_norsrc inventory_fixture_winprog voq_refserver_host >/dev/null
 
 summary=()
 # One line of the summary: measure, ratio, goal (the ratio must not exceed it).
@@ -96,6 +96,11 @@ PY
         "$(grep -A3 '^update check of [0-9]* rows, every' "$log/$name.txt" | figure /dev/stdin 'ratio POSALJIVER/curl:')" 1.5
       note "update check, 20 packages of 10 MiB / curl" \
         "$(grep -A3 'MiB package each' "$log/$name.txt" | figure /dev/stdin 'ratio POSALJIVER/curl:')" 1.3
+      ;;
+    automatic_run)
+      "$root/bench/automatic_run_bench.sh" "$out" | tee "$log/$name.txt"
+      note "automatic run, net of Wine and the success box / curl" \
+        "$(figure "$log/$name.txt" 'ratio (voqupd.exe net)/curl:')" 2
       ;;
     zip_extract)
       "$root/bench/zip_extract_bench.sh" "$out" | tee "$log/$name.txt"
