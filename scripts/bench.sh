@@ -45,10 +45,25 @@ note() {
   fi
   summary+=("$(printf '%-58s %6s   goal at most %-5s %s' "$1" "${2:-?}" "$3" "$verdict")")
 }
-# The first number after PATTERN in FILE (bc writes .38 for 0.38).
+# The number after TEXT in FILE, at its Nth line holding one (default the first); bc writes
+# .38 for 0.38.
 figure() {
-  sed -n "s|.*$2[^.0-9]*\([.0-9][.0-9]*\).*|\1|p" "$1" | head -1 | awk '{print $1 + 0}'
+  sed -n "s|.*$2[^.0-9]*\([.0-9][.0-9]*\).*|\1|p" "$1" | sed -n "${3:-1}p" |
+    awk '{print $1 + 0}'
 }
+# The goals of the script benchmarks: the benchmark, what its ratio measures, the text before
+# the figure in its output, the goal (the figure must not exceed it) and, for a benchmark
+# with more than one such line, which one.
+goals=(
+  "startup|start-up to the main window, seconds|startup to window: median|1"
+  "scan|folder scan, 200 executables / grep -c|ratio scan/grep:|2"
+  "download|DOWNLOAD1 of 256 MiB / curl|ratio DOWNLOAD1/curl:|1.3"
+  "check|update check, 200 rows current / curl|ratio POSALJIVER/curl:|1.5|1"
+  "check|update check, 20 packages of 10 MiB / curl|ratio POSALJIVER/curl:|1.3|2"
+  "automatic_run|automatic run, net of Wine and the success box / curl|ratio (voqupd.exe net)/curl:|2"
+  "zip_extract|ZIP extraction / unzip|time ratio voq/unzip:|1.3"
+  "install|installation / unzip + cp|time ratio installer/(unzip+cp):|1.3"
+)
 
 log="$out/logs"
 mkdir -p "$log"
@@ -78,41 +93,15 @@ PY
     zip_kit | profile)
       "$out/native/bench/${name}_bench" | tee "$log/$name.txt"
       ;;
-    startup)
-      "$root/bench/startup_bench.sh" "$out" | tee "$log/$name.txt"
-      note "start-up to the main window, seconds" "$(figure "$log/$name.txt" 'median')" 1
-      ;;
-    scan)
-      "$root/bench/scan_bench.sh" "$out" | tee "$log/$name.txt"
-      note "folder scan, 200 executables / grep -c" "$(figure "$log/$name.txt" 'ratio scan/grep:')" 2
-      ;;
-    download)
-      "$root/bench/download_bench.sh" "$out" | tee "$log/$name.txt"
-      note "DOWNLOAD1 of 256 MiB / curl" "$(figure "$log/$name.txt" 'ratio DOWNLOAD1/curl:')" 1.3
-      ;;
-    check)
-      "$root/bench/check_bench.sh" "$out" | tee "$log/$name.txt"
-      note "update check, 200 rows current / curl" \
-        "$(grep -A3 '^update check of [0-9]* rows, every' "$log/$name.txt" | figure /dev/stdin 'ratio POSALJIVER/curl:')" 1.5
-      note "update check, 20 packages of 10 MiB / curl" \
-        "$(grep -A3 'MiB package each' "$log/$name.txt" | figure /dev/stdin 'ratio POSALJIVER/curl:')" 1.3
-      ;;
-    automatic_run)
-      "$root/bench/automatic_run_bench.sh" "$out" | tee "$log/$name.txt"
-      note "automatic run, net of Wine and the success box / curl" \
-        "$(figure "$log/$name.txt" 'ratio (voqupd.exe net)/curl:')" 2
-      ;;
-    zip_extract)
-      "$root/bench/zip_extract_bench.sh" "$out" | tee "$log/$name.txt"
-      note "ZIP extraction / unzip" "$(figure "$log/$name.txt" 'time ratio voq/unzip:')" 1.3
-      ;;
-    install)
-      "$root/bench/install_bench.sh" "$out" | tee "$log/$name.txt"
-      note "installation / unzip + cp" "$(figure "$log/$name.txt" 'time ratio installer/(unzip+cp):')" 1.3
-      ;;
     *)
       [ -x "$root/bench/${name}_bench.sh" ] || { echo "no benchmark $name" >&2; exit 2; }
       "$root/bench/${name}_bench.sh" "$out" | tee "$log/$name.txt"
+      for goal in "${goals[@]}"; do
+        IFS='|' read -r bench label text limit nth <<<"$goal"
+        if [ "$bench" = "$name" ]; then
+          note "$label" "$(figure "$log/$name.txt" "$text" "$nth")" "$limit"
+        fi
+      done
       ;;
   esac
 done

@@ -76,7 +76,7 @@ class Table : public Control {
   int shown_rows_ = 0;
   bool show_pending_ = false;
   ULONGLONG last_show_ = 0;
-  ULONGLONG show_interval_ = 100;
+  ULONGLONG show_interval_ = 0;  // set at every showing
   bool has_images_ = false;
   UniqueImageList images_;
   int columns_ = 0;
