@@ -1,7 +1,10 @@
 // The text-stamp parse over a 64 MiB executable image whose stamp stands at its end, beside a
-// plain memchr pass over the same bytes (the speed the parse should keep).
+// plain memchr pass over the same bytes (the speed the parse should keep): apart, and side by
+// side in one loop (the ratio that scripts/bench.sh reports).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
@@ -59,6 +62,36 @@ void BM_ParseTextStamp(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * image.size()));
 }
 
+// The two side by side in every iteration, each first in every other one, so that a change
+// of the machine's load during the run (a shared machine's memory bandwidth varies by half)
+// reaches both alike: the counter "ratio" is the parse's time over memchr's.
+void BM_ParseBesideMemchr(benchmark::State& state) {
+  const std::string& image = TheImage(state.range(0) != 0);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration memchr_time{}, parse_time{};
+  bool parse_first = false;
+  for (auto _ : state) {
+    auto memchr_pass = [&] {
+      auto start = Clock::now();
+      benchmark::DoNotOptimize(std::memchr(image.data(), kAbsent, image.size()));
+      memchr_time += Clock::now() - start;
+    };
+    auto parse = [&] {
+      auto start = Clock::now();
+      voq::TextStamp stamp = voq::ParseTextStamp(image);
+      benchmark::DoNotOptimize(stamp);
+      parse_time += Clock::now() - start;
+      if (stamp.program != "Alfa (v1.07)-M2.04") state.SkipWithError("wrong stamp");
+    };
+    if (parse_first) parse();
+    memchr_pass();
+    if (!parse_first) parse();
+    parse_first = !parse_first;
+  }
+  state.counters["ratio"] = static_cast<double>(parse_time.count()) /
+                            static_cast<double>(std::max<Clock::rep>(memchr_time.count(), 1));
+}
+
 // For comparison: the two first-marker searches done one after the other with the standard
 // library's find.
 void BM_TwoPlainFinds(benchmark::State& state) {
@@ -77,5 +110,6 @@ void BM_TwoPlainFinds(benchmark::State& state) {
 // Argument 0: random bytes; 1: text-like bytes.
 BENCHMARK(BM_MemchrPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseTextStamp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseBesideMemchr)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoPlainFinds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

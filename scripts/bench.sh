@@ -72,19 +72,21 @@ for name in "${names[@]}"; do
   echo "== $name"
   case "$name" in
     text_stamp)
-      "$out/native/bench/text_stamp_bench" --benchmark_repetitions=5 \
-        --benchmark_report_aggregates_only=true --benchmark_format=json \
+      "$out/native/bench/text_stamp_bench" --benchmark_repetitions=9 \
+        --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
         --benchmark_out="$log/text_stamp.json" --benchmark_out_format=json >/dev/null
       python3 - "$log/text_stamp.json" >"$log/text_stamp.txt" <<'PY'
 import json, sys
-runs = {b["run_name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+runs = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
         if b.get("aggregate_name") == "median"}
 for arg, kind in (("0", "random"), ("1", "text-like")):
-    m = runs[f"BM_MemchrPass/{arg}"]
-    p = runs[f"BM_ParseTextStamp/{arg}"]
-    f = runs[f"BM_TwoPlainFinds/{arg}"]
-    print(f"{kind} bytes (64 MiB, medians of 5): memchr {m:.2f} ms, parse {p:.2f} ms, "
-          f"two plain finds {f:.2f} ms; ratio {kind} parse/memchr: {p / m:.2f}")
+    m = runs[f"BM_MemchrPass/{arg}"]["real_time"]
+    p = runs[f"BM_ParseTextStamp/{arg}"]["real_time"]
+    f = runs[f"BM_TwoPlainFinds/{arg}"]["real_time"]
+    r = runs[f"BM_ParseBesideMemchr/{arg}"]["ratio"]
+    print(f"{kind} bytes (64 MiB, medians of 9): memchr {m:.2f} ms, parse {p:.2f} ms, "
+          f"two plain finds {f:.2f} ms; side by side in one loop: "
+          f"ratio {kind} parse/memchr: {r:.2f}")
 PY
       cat "$log/text_stamp.txt"
       note "text-stamp parse / memchr, random bytes" "$(figure "$log/text_stamp.txt" 'ratio random parse/memchr:')" 1.2

@@ -45,8 +45,8 @@ size_t VisitBits(const Scan& s, size_t base, uint64_t bits) {
 
 // A block of starts i to i + 63 reads up to byte i + 63 + length - 1: inside the bytes while
 // i + 63 <= last_start. Candidates are rare, so the blocks are first tested as a whole on the
-// two filter bytes, in a loop that keeps everything in registers; only a block that passes
-// is looked at start by start.
+// three probes, in a loop that keeps everything in registers; only a block that passes is
+// looked at start by start.
 bool HasWholeBlock(size_t i, size_t last_start, size_t block) {
   return last_start >= block - 1 && i <= last_start - (block - 1);
 }
@@ -56,19 +56,23 @@ inline __m128i Equal16(const unsigned char* at, unsigned char byte) {
                         _mm_set1_epi8(static_cast<char>(byte)));
 }
 
-// The first block of 64 starts from `i` on in which a start passes the filter, or the first
+// The first block of 64 starts from `i` on in which a start passes the probes, or the first
 // start past the last whole block.
 size_t Sse2NextBlock(const Scan& s, size_t i) {
   const Probe a = s.pattern.filter[0];
   const Probe z = s.pattern.filter[1];
+  const Probe c = s.pattern.check;
   const __m128i va = _mm_set1_epi8(static_cast<char>(a.byte));
   const __m128i vz = _mm_set1_epi8(static_cast<char>(z.byte));
+  const __m128i vc = _mm_set1_epi8(static_cast<char>(c.byte));
   const unsigned char* pa = s.b + a.at;
   const unsigned char* pz = s.b + z.at;
+  const unsigned char* pc = s.b + c.at;
   auto filter = [&](size_t at) {
     __m128i x = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + at)), va);
     __m128i y = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pz + at)), vz);
-    return _mm_and_si128(x, y);
+    __m128i w = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pc + at)), vc);
+    return _mm_and_si128(_mm_and_si128(x, y), w);
   };
   for (; HasWholeBlock(i, s.last_start, 64); i += 64) {
     __m128i any = _mm_or_si128(_mm_or_si128(filter(i), filter(i + 16)),
@@ -105,25 +109,31 @@ size_t Sse2Scan(const Scan& s, size_t i) {
 }
 
 [[gnu::target("avx2")]] inline __m256i Filter32(const unsigned char* a, const unsigned char* z,
-                                                __m256i va, __m256i vz) {
+                                                const unsigned char* c, __m256i va, __m256i vz,
+                                                __m256i vc) {
   __m256i x = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)), va);
   __m256i y = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(z)), vz);
-  return _mm256_and_si256(x, y);
+  __m256i w = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c)), vc);
+  return _mm256_and_si256(_mm256_and_si256(x, y), w);
 }
 
 // As Sse2NextBlock, with blocks of 128 starts.
 [[gnu::target("avx2")]] size_t Avx2NextBlock(const Scan& s, size_t i) {
   const Probe a = s.pattern.filter[0];
   const Probe z = s.pattern.filter[1];
+  const Probe c = s.pattern.check;
   const __m256i va = _mm256_set1_epi8(static_cast<char>(a.byte));
   const __m256i vz = _mm256_set1_epi8(static_cast<char>(z.byte));
+  const __m256i vc = _mm256_set1_epi8(static_cast<char>(c.byte));
   const unsigned char* pa = s.b + a.at;
   const unsigned char* pz = s.b + z.at;
+  const unsigned char* pc = s.b + c.at;
   for (; HasWholeBlock(i, s.last_start, 128); i += 128) {
-    __m256i any = _mm256_or_si256(_mm256_or_si256(Filter32(pa + i, pz + i, va, vz),
-                                                  Filter32(pa + i + 32, pz + i + 32, va, vz)),
-                                  _mm256_or_si256(Filter32(pa + i + 64, pz + i + 64, va, vz),
-                                                  Filter32(pa + i + 96, pz + i + 96, va, vz)));
+    __m256i any = _mm256_or_si256(
+        _mm256_or_si256(Filter32(pa + i, pz + i, pc + i, va, vz, vc),
+                        Filter32(pa + i + 32, pz + i + 32, pc + i + 32, va, vz, vc)),
+        _mm256_or_si256(Filter32(pa + i + 64, pz + i + 64, pc + i + 64, va, vz, vc),
+                        Filter32(pa + i + 96, pz + i + 96, pc + i + 96, va, vz, vc)));
     if (!_mm256_testz_si256(any, any)) return i;
   }
   return i;

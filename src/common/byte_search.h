@@ -1,6 +1,6 @@
 #pragma once
-// Searching bytes for a word at memory speed. Starts whose first and last bytes are the
-// word's are found a block at a time (SSE2, or AVX2 where the processor has it) and only
+// Searching bytes for a word at memory speed. Starts whose first, middle and last bytes are
+// the word's are found a block at a time (SSE2, or AVX2 where the processor has it) and only
 // those are compared whole. The C library's memchr and the standard library's find built on
 // it are not enough here: under Wine the program gets Wine's own byte-at-a-time memchr.
 #include <cstddef>
@@ -16,8 +16,9 @@ size_t FindWord(std::string_view bytes, std::string_view word, size_t from = 0,
                 size_t last_start = kNotFound);
 
 // The block search itself, for a caller that looks for several words at once. A start is a
-// candidate when the three probes hold there: the two filter bytes are tested on every block
-// of starts, the check byte only on a block where some start passes the filter. The starts
+// candidate when the three probes hold there; all three are tested on whole blocks of starts
+// at a time. (With two, a start that passes them is common enough in text, one block in
+// twenty, that leaving the block loop for it costs more than the third test.) The starts
 // from `from` to `last_start` (with `length` bytes from each inside `bytes`) that are
 // candidates are handed to `visit` in increasing order until it returns true; the result is
 // that start, or kNotFound.
