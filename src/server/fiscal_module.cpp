@@ -39,9 +39,14 @@ std::string ServerPath(std::string_view relative) {
 // Where DOWNLOAD1 stores a fiscal file: voqupd\verzije\tolvarn\...
 std::string Downloaded(std::string_view relative) { return DownloadFile(ServerPath(relative)); }
 
-// Whether the batch file of this update check's fetch was asked for and did not arrive; the
-// page fetched before it then describes a batch file the download folder does not hold.
-bool batch_fetch_failed = false;
+// What this update check's fetch brought whole. Only a module fetched whole in this check is
+// installed: a page or batch file that the download folder keeps from an earlier check may
+// belong to another module. Before the first fetch nothing was brought.
+struct FetchedModule {
+  bool page = false;
+  bool batch = false;
+};
+FetchedModule fetched;
 
 void Log(const std::string& text) { LOGFILE(kLogFileName, {text}); }
 
@@ -63,18 +68,45 @@ std::string FreeBackupName(const std::string& folder) {
   return std::string();
 }
 
+// A copy that fails says so in the log.
+void LogFailedCopy(const std::string& source, const std::string& target,
+                   const CopyOutcome& outcome) {
+  Log("Kopiranje nije uspjelo " + source + "->" + target + " " + outcome.error);
+}
+// Copies a file into place; true when it was copied.
+bool CopyLogged(const std::string& source, const std::string& target) {
+  CopyOutcome outcome = CopyFileReplacing(source, target);
+  if (!outcome.copied) LogFailedCopy(source, target, outcome);
+  return outcome.copied;
+}
+
+// Why the downloaded module may not replace an installed one, as the log line that keeps
+// the installed page `page`; "" when it may.
+std::string WhyModuleIsKept(std::string_view downloaded_third, const std::string& page) {
+  const std::string keeping = ", ostavljam staru verziju " + page;
+  if (!fetched.page) return "TOLVARN.HTML nije preuzet" + keeping;
+  // A page cut short or left empty by the server names no module, and once installed it
+  // would never be replaced again.
+  if (IsEmptyText(downloaded_third))
+    return "TOLVARN.HTML nema verzije " + Downloaded(kPage) + keeping;
+  if (!fetched.batch) return "TOLVARN.BAT nije preuzet" + keeping;
+  return std::string();
+}
+
 // The module's batch file and page replaced by the downloaded ones, the old batch file kept.
-void ReplaceModule(const std::string& folder) {
+// The page follows only a batch file that is in place, so that the page never names a batch
+// file the folder does not hold.
+void ReplaceModule(const std::string& folder, std::string_view downloaded_third) {
   const std::string batch = folder + std::string(kBatch);
-  if (batch_fetch_failed || !FileExists(Downloaded(kBatch))) {
-    Log("TOLVARN.BAT nije preuzet, ostavljam staru verziju " + folder + std::string(kPage));
+  const std::string page = folder + std::string(kPage);
+  if (std::string kept = WhyModuleIsKept(downloaded_third, page); !kept.empty()) {
+    Log(kept);
     return;
   }
-  Log("Stavljam novu verziju TOLVARN.BAT " + folder + std::string(kPage));
+  Log("Stavljam novu verziju TOLVARN.BAT " + page);
   std::string backup = FreeBackupName(folder);
-  if (!backup.empty()) CopyFileInto(batch, backup);
-  CopyFileInto(Downloaded(kBatch), batch);
-  CopyFileInto(Downloaded(kPage), folder + std::string(kPage));
+  if (!backup.empty()) CopyLogged(batch, backup);
+  if (CopyLogged(Downloaded(kBatch), batch)) CopyLogged(Downloaded(kPage), page);
 }
 
 // A certificate, once in place, is never replaced.
@@ -84,8 +116,10 @@ void AddMissingCertificates(const std::string& folder) {
     const std::string source = Downloaded("cert/" + std::string(cert.name));
     const std::string target = folder + relative;
     if (FileExists(target)) continue;
-    CopyFileInto(source, target);
+    CopyOutcome outcome = CopyFileReplacing(source, target);
+    // The copy's line comes whatever the copy did; a failure follows it.
     Log((cert.logged_as_copy ? "kopiram " : "") + source + "->" + target);
+    if (!outcome.copied) LogFailedCopy(source, target, outcome);
   }
 }
 
@@ -94,12 +128,12 @@ void AddMissingCertificates(const std::string& folder) {
 void PREUZMI_FISKALNI() {
   std::vector<std::string> files = {std::string(kPage), std::string(kBatch)};
   for (const Certificate& cert : kCertificates) files.push_back("cert/" + std::string(cert.name));
-  batch_fetch_failed = false;
+  fetched = {};
   // The first file that does not arrive ends the fetch; earlier runs' copies stay.
   for (const std::string& file : files) {
-    if (DOWNLOAD1(ServerPath(file))) continue;
-    batch_fetch_failed = file == kBatch;
-    return;
+    if (!DOWNLOAD1(ServerPath(file))) return;
+    if (file == kPage) fetched.page = true;
+    if (file == kBatch) fetched.batch = true;
   }
 }
 
@@ -120,7 +154,7 @@ void PROVJERI_FISKALNI(std::string_view cExe) {
   const std::string downloaded_third = FiscalThirdLine(ReadPageText(Downloaded(kPage)));
   const std::string installed_third = FiscalThirdLine(ReadPageText(page));
   if (FiscalPagesDiffer(downloaded_third, installed_third)) {
-    ReplaceModule(folder);
+    ReplaceModule(folder, downloaded_third);
   } else {
     Log("Fiskalizacija ne treba novu verziju " + downloaded_third);
   }
