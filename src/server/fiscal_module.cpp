@@ -85,9 +85,7 @@ bool CopyLogged(const std::string& source, const std::string& target) {
 std::string WhyModuleIsKept(std::string_view downloaded_third, const std::string& page) {
   const std::string keeping = ", ostavljam staru verziju " + page;
   if (!fetched.page) return "TOLVARN.HTML nije preuzet" + keeping;
-  // A page cut short or left empty by the server names no module, and once installed it
-  // would never be replaced again.
-  if (IsEmptyText(downloaded_third))
+  if (!FiscalPageNamesAModule(downloaded_third))
     return "TOLVARN.HTML nema verzije " + Downloaded(kPage) + keeping;
   if (!fetched.batch) return "TOLVARN.BAT nije preuzet" + keeping;
   return std::string();

@@ -11,4 +11,6 @@ bool FiscalPagesDiffer(std::string_view downloaded_third, std::string_view insta
   return !IsEmptyText(installed_third) && downloaded_third != installed_third;
 }
 
+bool FiscalPageNamesAModule(std::string_view third) { return !IsEmptyText(third); }
+
 }  // namespace voq

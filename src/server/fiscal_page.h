@@ -22,4 +22,9 @@ std::string FiscalThirdLine(std::string_view page);
 // text. A lower version on the server replaces the installed one too.
 bool FiscalPagesDiffer(std::string_view downloaded_third, std::string_view installed_third);
 
+// Whether a page with this third line names a module at all. One without (an empty page, a
+// page cut short, a blank third line) is never installed: an installed page with an empty
+// third line would never be replaced again.
+bool FiscalPageNamesAModule(std::string_view third);
+
 }  // namespace voq

@@ -60,5 +60,23 @@ TEST(FiscalPage, WhenTheModuleIsReplaced) {
   }
 }
 
+TEST(FiscalPage, APageWithoutAThirdLineNamesNoModule) {
+  struct Case {
+    const char* what;
+    std::string page;
+    bool names;
+  } cases[] = {
+      {"a page", "a\r\nb\r\nGlVer   :1.00\r\n", true},
+      {"a label without a value", "a\r\nb\r\nGlVer   :\r\n", true},
+      {"empty", "", false},
+      {"one line", "Program :Tolvarn.bat\r\n", false},
+      {"two lines", "a\r\nb\r\n", false},
+      {"a blank third line", "a\r\nb\r\n \t  \r\nGlVer   :1.00\r\n", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FiscalPageNamesAModule(FiscalThirdLine(c.page)), c.names) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace voq
