@@ -24,8 +24,8 @@ struct CopyOutcome {
 // it without asking; a target that cannot be replaced keeps its attributes.
 //
 // `place` moves the finished copy over the target: true, or false with the system's error
-// code set. Windows' own move refuses a read-only target (Wine's does not: tests give a move
-// that refuses as Windows does).
+// code set. Windows' own move refuses a read-only target; Wine's, run as root, does not, so
+// tests give a move that refuses as Windows' does.
 using PlaceFile = bool (*)(std::string_view from, std::string_view to);
 CopyOutcome CopyFileReplacing(std::string_view source, std::string_view target,
                               PlaceFile place = MoveReplacing);

@@ -59,7 +59,7 @@ void SetReadOnly(const std::string& path) {
   ASSERT_TRUE(::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY));
 }
 
-// Windows' MoveFileExW refuses to replace a read-only file; Wine's replaces it, root or not.
+// Windows' MoveFileExW refuses to replace a read-only file; Wine's, run as root, replaces it.
 // This move refuses as Windows does.
 bool MoveAsWindows(std::string_view from, std::string_view to) {
   DWORD attributes = ::GetFileAttributesW(Wide(to).c_str());
