@@ -96,7 +96,8 @@ racun_exe 5.11 >"$packages/racun/RACUN.EXE"
 touch -d '2024-07-15 10:00:00' "$packages/racun/RACUN.EXE"
 zip -q -X -j "$racun/RACUN.EXE.zip" "$packages/racun/RACUN.EXE"
 page 'Blagajna' 'Blagajna' 5.20 '' >"$blagajna/BLAGAJNA.EXE.html"
-{ cat "$winprog"; printf 'nova verzija 5.20'; } >"$packages/blagajna/BLAGAJNA.EXE"
+# A package of a few megabytes, so that it comes in many blocks (and through nginx's sendfile).
+{ cat "$winprog"; head -c 3000000 /dev/urandom; } >"$packages/blagajna/BLAGAJNA.EXE"
 zip -q -X -j -0 "$blagajna/BLAGAJNA.EXE.zip" "$packages/blagajna/BLAGAJNA.EXE"
 printf 'Program :Tolvarn.bat\r\nOpis    :Fiskalizacija\r\nGlVer   :1.00\r\n' >"$fiscal/tolvarn.html"
 printf '@echo off\r\n' >"$fiscal/tolvarn.bat"
@@ -131,11 +132,16 @@ printf '[Deploy]\r\nServer=%s\r\nToken=135792468013579246801357924680\r\n' "$add
   failed "nginx refuses the configuration"
 "$nginx_bin" -p "$conf/" -e "$conf/error.log" -c "$conf/nginx.conf" &
 nginx_pid=$!
+listening=0
 for _ in $(seq 100); do
-  python3 -c "import socket; socket.create_connection(('$address', 80), 1)" 2>/dev/null && break
+  if python3 -c "import socket; socket.create_connection(('$address', 80), 1)" 2>/dev/null; then
+    listening=1
+    break
+  fi
   kill -0 "$nginx_pid" 2>/dev/null || failed "nginx did not start"
   sleep 0.1
 done
+[ "$listening" -eq 1 ] || failed "nginx does not listen on $address:80"
 
 status=0
 # The success box closes itself after 10 seconds; nothing else may wait for a person.
@@ -152,7 +158,7 @@ log=$(tr -d '\r\t' <"$client/update.log" | iconv -f CP1250 -t UTF-8 | cut -c21-)
 for line in 'HTML Verzija:5.11 Na disku je:5.10' 'HTML Verzija:5.20 Na disku je:5.10' \
   'Instaliran:VOQUPD\UPDATE\Demo\Centar\Racunovodstvo\RACUN\32\RACUN.EXE.zip' \
   'Instaliran:VOQUPD\UPDATE\Demo\Centar\Blagajna\win\BLAGAJNA\BLAGAJNA.EXE.zip' \
-  'Trenutne verzije poslane'; do
+  'HTML Download: nema datoteke' 'Trenutne verzije poslane'; do
   grep -qxF "$line" <<<"$log" || failed "no log line: $line"
 done
 [ "$(grep -cxF 'ZIP  Download:OK' <<<"$log")" -eq 2 ] || failed "not two packages fetched"
