@@ -7,7 +7,7 @@ packages=(
   mingw-w64-tools libz-mingw-w64-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   wine wine64 xvfb xauth x11-utils imagemagick
-  osslsigncode openssl zip unzip curl python3 python3-dbf bc
+  osslsigncode openssl zip unzip curl python3 python3-dbf bc nginx
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -19,4 +19,15 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo=sudo
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The nginx test starts nginx itself on a loopback address of its own. Debian's service, which
+# the installation starts, would hold port 80 on every address, and no test server could
+# listen on 127.0.0.x: when this script installed nginx, its service is stopped and disabled.
+if [[ " ${missing[*]} " == *" nginx "* ]]; then
+  if command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
+    $sudo systemctl disable --now nginx >/dev/null 2>&1 || true
+  else
+    $sudo service nginx stop >/dev/null 2>&1 || true
+    $sudo update-rc.d nginx disable >/dev/null 2>&1 || true
+  fi
 fi
