@@ -151,12 +151,16 @@ bool MakeShortReadingFile(const std::string& folder, const std::string& name) {
                         Wide(folder).c_str(), &si, &pi)) {
     return false;
   }
-  UniqueKernelHandle process(pi.hProcess);
   ::CloseHandle(pi.hThread);
-  ::WaitForSingleObject(process.Get(), 10000);
-  auto size = FileSize(folder + "\\" + name);
-  auto bytes = ReadFileBytes(folder + "\\" + name);
-  return size && bytes && *size > bytes->size();
+  ::CloseHandle(pi.hProcess);
+  // Wine does not wait for a Unix program's end: look until the link is there.
+  for (int tries = 0; tries < 100; ++tries) {
+    auto size = FileSize(folder + "\\" + name);
+    auto bytes = ReadFileBytes(folder + "\\" + name);
+    if (size && bytes && *size > bytes->size()) return true;
+    ::Sleep(50);
+  }
+  return false;
 }
 
 // A backup file that cannot be read to its end is left out, as one that cannot be opened:
