@@ -28,6 +28,10 @@ bool EntryNamesProgram(std::string_view entry, std::string_view executable) {
   return Upper(Trim(executable)).find(Upper(Trim(entry))) != std::string::npos;
 }
 
+bool EntryIsPackage(std::string_view entry, std::string_view package_path) {
+  return EqualsNoCase(PackageFolder(package_path) + std::string(entry), package_path);
+}
+
 bool IsUpdaterFile(std::string_view path) { return EndsWithNoCase(path, "VOQUPD.EXE"); }
 
 EntryHook HookOf(std::string_view source) {

@@ -8,6 +8,7 @@ namespace voq {
 
 enum class StepEnd {
   kGoOn,
+  kRefused,      // the entry may not be installed (a refused updater): it is not copied
   kProgramEnds,  // the main window was released: nothing of the installation may follow
 };
 

@@ -50,12 +50,13 @@ void SetStatus(int row, std::string_view status) { Grid().SetRow(row, {std::stri
 
 // The package's entry names in archive order; none when it is missing or no readable archive.
 // A package entry is a plain file name: a package holding any other (a folder part, a drive,
-// "..", a device name) is refused whole, so that no such name reaches a delete, a test or a
-// copy, and the entry is logged.
+// "..", a device name, a trailing dot or blank) is refused whole, so that no such name reaches
+// a delete, a test or a copy, and the entry is logged. So is an entry of the package's own
+// name: unpacked beside the package, its earlier copy would be the package itself.
 std::vector<std::string> PackageEntries(const std::string& package) {
   std::vector<std::string> names;
   for (const ZipEntry& entry : ListZipEntryDetails(package)) {
-    if (!IsPlainZipFile(entry)) {
+    if (!IsPlainZipFile(entry) || EntryIsPackage(entry.name, package)) {
       Log("Paket odbijen zbog datoteke:" + LoggableName(entry.name));
       return {};
     }
@@ -81,18 +82,32 @@ bool ProgramIsFree(int row) {
   return !FAJLOTVOREN(executable) || IsUpdaterFile(executable);
 }
 
+// One entry through the install step and into the program folder; false when it was not
+// installed. An entry that this run did not unpack is not installed at all: the file of its
+// name in the package folder is a copy that an earlier run left (one that could not be
+// deleted), not what the package holds now. A refused updater is not copied either.
+bool InstallEntry(const std::string& source, const std::string& target, bool unpacked,
+                  StepEnd& end) {
+  if (!unpacked) return false;
+  end = RunInstallStep(source, target);
+  if (end != StepEnd::kGoOn) return false;
+  return CopyIntoPlace(source, target) == 0;
+}
+
 // Every entry through the install step and into the program folder; the row is installed
-// when every copy succeeded.
-StepEnd InstallEntries(int row, const std::vector<std::string>& entries, const std::string& package,
+// when every entry was.
+StepEnd InstallEntries(int row, const std::vector<std::string>& entries,
+                       const std::vector<bool>& unpacked, const std::string& package,
                        bool& failed) {
   const std::string package_folder = PackageFolder(package);
   const std::string program_folder = ProgramFolder(Grid().Cell(row, kNewFileColumn));
   bool copy_failed = false;
-  for (const std::string& entry : entries) {
-    const std::string source = package_folder + entry;
-    const std::string target = program_folder + entry;
-    if (RunInstallStep(source, target) == StepEnd::kProgramEnds) return StepEnd::kProgramEnds;
-    if (CopyIntoPlace(source, target) != 0) copy_failed = failed = true;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    StepEnd end = StepEnd::kGoOn;
+    if (!InstallEntry(package_folder + entries[i], program_folder + entries[i], unpacked[i], end)) {
+      if (end == StepEnd::kProgramEnds) return end;
+      copy_failed = failed = true;
+    }
     Log("Instaliran:" + package);
   }
   if (!copy_failed) SetStatus(row, kStatusInstalled);
@@ -110,12 +125,15 @@ StepEnd InstallRow(int row, bool& failed) {
   const std::vector<std::string> entries = PackageEntries(package);
   const std::string package_folder = PackageFolder(package);
   if (!ClearEarlierCopies(entries, package_folder, row)) return StepEnd::kGoOn;
-  if (!ExtractZipToFolder(package, package_folder)) return StepEnd::kGoOn;
+  // One flag per entry: the package was read again, so a package replaced since its entries
+  // were listed counts as one that cannot be unpacked.
+  auto unpacked = ExtractZipEntriesToFolder(package, package_folder);
+  if (!unpacked || unpacked->size() != entries.size()) return StepEnd::kGoOn;
   Log("Raspakiran:" + package);
   bool free = ProgramIsFree(row);
   // An installed row is unpacked again by every later run, but not installed again.
   if (StatusOf(row) == kStatusInstalled) return StepEnd::kGoOn;
-  if (free) return InstallEntries(row, entries, package, failed);
+  if (free) return InstallEntries(row, entries, *unpacked, package, failed);
   MarkInUse(row);
   failed = true;
   return StepEnd::kGoOn;

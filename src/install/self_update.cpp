@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/whole_file_text.h"
 #include "gui/gui.h"
 #include "install/install_steps.h"
 #include "install/self_update_batch.h"
@@ -37,10 +38,11 @@ std::string_view RefusalText(SignatureCheck check) {
 
 // Why the staged executable may not replace the running one, or nothing when it may: a
 // target path the batch file cannot name safely, or a signature that is not the publisher's
-// of the running updater.
-std::optional<std::string> Refusal(std::string_view staged, std::string_view target) {
+// of the running updater. The signature is read through the handle that wrote the file.
+std::optional<std::string> Refusal(const File& staged_file, std::string_view staged,
+                                   std::string_view target) {
   if (!BatchSafePath(target)) return "put sadrži znak %";
-  SignatureCheck check = CheckSameSigner(staged, ExecutablePath());
+  SignatureCheck check = CheckSameSigner(staged_file, staged, ExecutablePath());
   if (check != SignatureCheck::kSameSigner) return std::string(RefusalText(check));
   return std::nullopt;
 }
@@ -48,7 +50,32 @@ std::optional<std::string> Refusal(std::string_view staged, std::string_view tar
 StepEnd Refuse(const std::string& staged, std::string_view reason) {
   DeleteFilePath(staged);
   Log("Self update: Odbijen:" + staged + " Razlog:" + std::string(reason));
-  return StepEnd::kGoOn;
+  return StepEnd::kRefused;
+}
+
+// The staged executable, made anew with the unpacked file's bytes and time, and kept open for
+// reading and writing while others may only read it: from here to the end of the process no
+// other program can change, rename or delete what the signature check reads.
+std::optional<File> Stage(std::string_view source, const std::string& staged) {
+  std::optional<File> in = File::OpenForReading(source);
+  std::optional<std::string> bytes = in ? in->ReadToEnd() : std::nullopt;
+  std::optional<uint64_t> time = in ? in->WriteTime() : std::nullopt;
+  if (!bytes || !time) return std::nullopt;
+  auto out = File::OpenForUpdate(staged, FileCreation::kCreateNew, FileShare::kRead);
+  if (!out || !out->Write(*bytes) || !out->SetWriteTime(*time)) return std::nullopt;
+  return out;
+}
+
+// "slfupd.bat" written whole, then opened for reading with nothing but reading shared, and
+// read back through that handle: what the command interpreter will run is what was written,
+// and stays so while this process lives.
+std::optional<File> WriteBatch(std::string_view target) {
+  const std::string text = SelfUpdateBatchText(target, DATOTEKA(target, 1));
+  if (!WriteWholeText(kSelfUpdateBatch, text)) return std::nullopt;
+  auto batch = File::OpenForReading(kSelfUpdateBatch, FileShare::kRead);
+  std::optional<std::string> bytes = batch ? batch->ReadToEnd() : std::nullopt;
+  if (!bytes || *bytes != WithEndByte(text)) return std::nullopt;
+  return batch;
 }
 
 }  // namespace
@@ -56,15 +83,23 @@ StepEnd Refuse(const std::string& staged, std::string_view reason) {
 StepEnd SelfUpdate(std::string_view source, std::string_view target) {
   const std::string staged = std::string(target) + ".NEW";
   DeleteFilePath(staged);
-  // Not tested here: the batch file's first test finds out whether the staged file is there.
-  CopyIntoPlace(source, staged);
+  std::optional<File> staged_file = Stage(source, staged);
   Log("Self update: Ulaz:" + std::string(source) + " Izlaz:" + staged);
-  if (auto reason = Refusal(staged, target)) return Refuse(staged, *reason);
+  if (!staged_file) return Refuse(staged, "ne mogu zapisati " + staged);
+  if (auto reason = Refusal(*staged_file, staged, target)) {
+    staged_file->Close();
+    return Refuse(staged, *reason);
+  }
   // A batch file that could not be written is not started: an older one of that name would
   // run in its place.
-  if (!WriteWholeText(kSelfUpdateBatch, SelfUpdateBatchText(target, DATOTEKA(target, 1)))) {
+  std::optional<File> batch = WriteBatch(target);
+  if (!batch) {
+    staged_file->Close();
     return Refuse(staged, "ne mogu zapisati " + std::string(kSelfUpdateBatch));
   }
+  // Both stay as they are until this process has ended; the batch file's copy comes after.
+  std::move(*staged_file).HoldUntilProcessEnds();
+  std::move(*batch).HoldUntilProcessEnds();
   MSGT(5, "Program će sada završiti s radom kako bi se instalirala nova verzija.", "OK", "INFO");
   // The batch file of the current folder, by its full path: no search for a file of that name.
   ShellStart(CurrentFolder() + "\\" + std::string(kSelfUpdateBatch), SW_SHOW);

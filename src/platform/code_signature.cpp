@@ -55,9 +55,10 @@ std::string PublicKeyHash(PCCERT_CONTEXT cert) {
 // WinVerifyTrust keeps its state between the verify and the close call.
 class TrustCheck {
  public:
-  explicit TrustCheck(const std::wstring& path) {
+  TrustCheck(const std::wstring& path, HANDLE file) {
     file_.cbStruct = sizeof file_;
     file_.pcwszFilePath = path.c_str();
+    file_.hFile = file;
     data_.cbStruct = sizeof data_;
     data_.dwUIChoice = WTD_UI_NONE;
     data_.fdwRevocationChecks = WTD_REVOKE_NONE;
@@ -89,11 +90,10 @@ class TrustCheck {
   LONG status_ = 0;
 };
 
-}  // namespace
-
-CodeSignature VerifyCodeSignature(std::string_view path) {
+// The verdict on the file at `path`, read through `file` when it is given.
+CodeSignature Verify(std::string_view path, HANDLE file) {
   std::wstring wide = Wide(path);
-  TrustCheck check(wide);
+  TrustCheck check(wide, file);
   CodeSignature result;
   result.status = check.Status();
   if (result.status != ERROR_SUCCESS) return result;
@@ -103,10 +103,8 @@ CodeSignature VerifyCodeSignature(std::string_view path) {
   return result;
 }
 
-SignatureCheck CheckSameSigner(std::string_view path, std::string_view reference) {
-  CodeSignature own = VerifyCodeSignature(reference);
-  if (own.status != ERROR_SUCCESS) return SignatureCheck::kReferenceUnsigned;
-  CodeSignature file = VerifyCodeSignature(path);
+// The file's verdict against the trusted signature of the running updater.
+SignatureCheck Compare(const CodeSignature& file, const CodeSignature& own) {
   if (file.status == TRUST_E_NOSIGNATURE || file.status == TRUST_E_SUBJECT_FORM_UNKNOWN ||
       file.status == TRUST_E_PROVIDER_UNKNOWN) {
     return SignatureCheck::kUnsigned;
@@ -114,6 +112,23 @@ SignatureCheck CheckSameSigner(std::string_view path, std::string_view reference
   if (file.status != ERROR_SUCCESS) return SignatureCheck::kNotTrusted;
   return file.signer_key == own.signer_key ? SignatureCheck::kSameSigner
                                            : SignatureCheck::kOtherSigner;
+}
+
+}  // namespace
+
+CodeSignature VerifyCodeSignature(std::string_view path) { return Verify(path, nullptr); }
+
+SignatureCheck CheckSameSigner(std::string_view path, std::string_view reference) {
+  CodeSignature own = VerifyCodeSignature(reference);
+  if (own.status != ERROR_SUCCESS) return SignatureCheck::kReferenceUnsigned;
+  return Compare(VerifyCodeSignature(path), own);
+}
+
+SignatureCheck CheckSameSigner(const File& file, std::string_view path,
+                               std::string_view reference) {
+  CodeSignature own = VerifyCodeSignature(reference);
+  if (own.status != ERROR_SUCCESS) return SignatureCheck::kReferenceUnsigned;
+  return Compare(Verify(path, file.Native()), own);
 }
 
 }  // namespace voq

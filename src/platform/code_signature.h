@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file.h"
+
 namespace voq {
 
 enum class SignatureCheck {
@@ -26,5 +28,8 @@ CodeSignature VerifyCodeSignature(std::string_view path);
 // of `reference`. The key decides, not the certificate's names: two certificates with one
 // subject and two keys are two signers.
 SignatureCheck CheckSameSigner(std::string_view path, std::string_view reference);
+// The same for a file open for reading: the check reads it through its handle, so the bytes
+// checked are those of the file the caller holds, whatever happens to its path meanwhile.
+SignatureCheck CheckSameSigner(const File& file, std::string_view path, std::string_view reference);
 
 }  // namespace voq

@@ -18,6 +18,8 @@ DWORD ShareFlags(FileShare share) {
   switch (share) {
     case FileShare::kNone:
       return 0;
+    case FileShare::kRead:
+      return FILE_SHARE_READ;
     case FileShare::kReadWrite:
       return FILE_SHARE_READ | FILE_SHARE_WRITE;
     case FileShare::kAll:
@@ -145,6 +147,12 @@ bool File::Append(std::string_view bytes) {
 bool File::Rewind() {
   LARGE_INTEGER zero{};
   return ::SetFilePointerEx(handle_.Get(), zero, nullptr, FILE_BEGIN) != FALSE;
+}
+
+bool File::SeekTo(uint64_t offset) {
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  return ::SetFilePointerEx(handle_.Get(), at, nullptr, FILE_BEGIN) != FALSE;
 }
 
 bool File::TruncateHere() { return ::SetEndOfFile(handle_.Get()) != FALSE; }

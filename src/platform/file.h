@@ -15,6 +15,7 @@ namespace voq {
 // Whom else the file is shared with while it is open.
 enum class FileShare {
   kNone,       // nobody
+  kRead,       // readers only: nobody changes, renames or deletes the file while it is open
   kReadWrite,  // readers and writers (the profile files, the log)
   kAll,        // readers, writers and deleters (files read by the scan and the ZIP kit)
 };
@@ -50,6 +51,8 @@ class File {
   // All of `bytes` at the end of the file, wherever others have written.
   bool Append(std::string_view bytes);
   bool Rewind();
+  // Moves the current position to `offset` bytes from the start.
+  bool SeekTo(uint64_t offset);
   // Cuts the file at the current position.
   bool TruncateHere();
   // The last-written time, as a FILETIME's 100-ns ticks since 1601 (UTC).
@@ -57,6 +60,11 @@ class File {
   bool SetWriteTime(uint64_t ticks);
 
   void Close() { handle_.Reset(); }
+  // Gives the handle up without closing it: the file stays open, with the sharing it was
+  // opened with, until the process ends.
+  void HoldUntilProcessEnds() && { handle_.Release(); }
+  // For the system calls of the platform layer that take the file's handle.
+  HANDLE Native() const { return handle_.Get(); }
 
  private:
   explicit File(UniqueFile handle) : handle_(std::move(handle)) {}

@@ -34,6 +34,7 @@ class FileSink final : public ByteSink {
  public:
   explicit FileSink(File& file) : file_(file) {}
   bool Write(std::string_view bytes) override { return file_.Write(bytes); }
+  bool CutTo(uint64_t size) override { return file_.SeekTo(size) && file_.TruncateHere(); }
 
  private:
   File& file_;
@@ -119,30 +120,41 @@ std::vector<ZipEntry> ListZipEntryDetails(std::string_view archive) {
 }
 
 bool ExtractZipToFolder(std::string_view archive, std::string_view folder) {
+  return ExtractZipEntriesToFolder(archive, folder).has_value();
+}
+
+std::optional<std::vector<bool>> ExtractZipEntriesToFolder(std::string_view archive,
+                                                           std::string_view folder) {
   std::optional<File> file = File::OpenForReading(archive);
-  if (!file) return false;
+  if (!file) return std::nullopt;
   FileSource source(std::move(*file));
   auto entries = ReadZipDirectory(source);
-  if (!entries) return false;
+  if (!entries) return std::nullopt;
   std::string prefix = FolderPrefix(folder);
+  std::vector<bool> written;
   for (const ZipEntry& entry : *entries) {
-    if (entry.IsFolder() || entry.IsSymbolicLink()) continue;
-    if (auto name = ZipWritableName(entry.name)) WriteEntry(source, entry, prefix, *name);
+    bool ok = false;
+    if (!entry.IsFolder() && !entry.IsSymbolicLink()) {
+      if (auto name = ZipWritableName(entry.name)) ok = WriteEntry(source, entry, prefix, *name);
+    }
+    written.push_back(ok);
   }
-  return true;
+  return written;
 }
 
 namespace {
 
-// Adds one file, streamed from disk. A file that cannot be opened, or that is too large for
-// an archive without ZIP64, is left out (true); false when the archive itself failed.
+// Adds one file, streamed from disk. A file that cannot be opened or read to its end, or
+// that is too large for an archive without ZIP64, is left out (true); false when the archive
+// itself failed.
 bool AddFile(ZipWriter& writer, const std::string& path) {
   std::optional<File> file = File::OpenForReading(path);
   std::optional<uint64_t> written = file ? file->WriteTime() : std::nullopt;
   if (!written) return true;
   FileSource source(std::move(*file));
   if (source.Size() > kZipLargestEntry) return true;
-  return writer.Add(std::string(ZipBareName(path)), source, DosFromFileTime(*written));
+  return writer.Add(std::string(ZipBareName(path)), source, DosFromFileTime(*written)) ||
+         writer.Usable();
 }
 
 bool WriteArchive(File& out, const std::vector<std::string>& files) {

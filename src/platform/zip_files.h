@@ -1,6 +1,7 @@
 #pragma once
 // The ZIP kit on files: list a package, unpack it into a folder, make an archive of files.
 // Paths are Windows-1250 texts.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +26,18 @@ std::vector<ZipEntry> ListZipEntryDetails(std::string_view archive);
 // same name the later one wins, as with "unzip -o -j". False only when the archive cannot be
 // read; an entry that cannot be written does not change the result.
 bool ExtractZipToFolder(std::string_view archive, std::string_view folder);
+// The same, telling which entries this extraction wrote: one flag per entry, in archive order
+// (false for an entry that was not written: a folder, a link, a refused name, a corrupt entry
+// or a file that could not be replaced); nothing when the archive cannot be read. A file of an
+// entry's name that is already in the folder says nothing about that entry: it may be left
+// from an earlier extraction.
+std::optional<std::vector<bool>> ExtractZipEntriesToFolder(std::string_view archive,
+                                                           std::string_view folder);
 
 // Creates the archive anew (replacing one of the same name), each file deflated at level 6
 // under its bare name with its modification time, streamed from disk in blocks; files that
-// cannot be opened, and files too large for an archive without ZIP64 (4 GiB or more), are
-// left out.
+// cannot be opened or read to their end (no short entry is stored), and files too large for
+// an archive without ZIP64 (4 GiB or more), are left out.
 // False when the archive cannot be created or completed; an old archive then stays as it was.
 bool CreateZipFromFiles(std::string_view archive, const std::vector<std::string>& files);
 

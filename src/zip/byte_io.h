@@ -21,6 +21,12 @@ class ByteSink {
  public:
   virtual ~ByteSink() = default;
   virtual bool Write(std::string_view bytes) = 0;
+  // Drops everything after the first `size` bytes written, so that writing goes on from
+  // there; false when this sink cannot.
+  virtual bool CutTo(uint64_t size) {
+    (void)size;
+    return false;
+  }
 };
 
 class SpanSource final : public ByteSource {
@@ -37,6 +43,11 @@ class StringSink final : public ByteSink {
  public:
   bool Write(std::string_view bytes) override {
     bytes_.append(bytes);
+    return true;
+  }
+  bool CutTo(uint64_t size) override {
+    if (size > bytes_.size()) return false;
+    bytes_.resize(static_cast<size_t>(size));
     return true;
   }
   const std::string& Bytes() const { return bytes_; }

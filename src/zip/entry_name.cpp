@@ -77,8 +77,11 @@ std::string_view ZipBareName(std::string_view stored) {
 }
 
 bool IsPlainZipName(std::string_view stored) {
+  // Windows drops a trailing dot or blank when it opens a path, so "VOQUPD.EXE." would reach
+  // the file VOQUPD.EXE under a name that no test on the name's end recognises.
   return !stored.empty() && stored.find_first_of("/\\:") == std::string_view::npos &&
-         stored.find("..") == std::string_view::npos;
+         stored.find("..") == std::string_view::npos && stored.back() != '.' &&
+         stored.back() != ' ';
 }
 
 std::optional<std::string> ZipWritableName(std::string_view stored) {

@@ -14,8 +14,9 @@ std::string Utf8FromCp1250(std::string_view cp1250);
 // The stored name after its last "/" or "\".
 std::string_view ZipBareName(std::string_view stored);
 
-// A plain file name: not empty, and without "/", "\", "..", ":" (so no drive letter either).
-// The installer refuses packages with entries that are not plain.
+// A plain file name: not empty, without "/", "\", "..", ":" (so no drive letter either), and
+// not ending in a dot or a blank (Windows would open it under another name). The installer
+// refuses packages with entries that are not plain.
 bool IsPlainZipName(std::string_view stored);
 
 // The file name under which an entry may be written into a folder: its bare name, unless that

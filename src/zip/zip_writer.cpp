@@ -114,12 +114,19 @@ bool ZipWriter::Add(std::string_view name, const ByteSource& source, DosDateTime
     return failed_ = true, false;
   }
   r.stamp = stamp;
-  r.offset = static_cast<uint32_t>(written_);
+  const uint64_t start = written_;
+  r.offset = static_cast<uint32_t>(start);
   std::string header;
   PutU32(header, kLocalSignature);
   PutCommon(header, r.flags, r.stamp, 0, 0, 0, r.name.size());
   header += r.name;
-  if (!Put(header) || !PutDeflated(source, r)) return failed_ = true, false;
+  if (!Put(header)) return false;
+  if (!PutDeflated(source, r)) {
+    // The sink took every byte so far: only the source (or the entry's size) failed.
+    if (failed_ || !sink_.CutTo(start)) return failed_ = true, false;
+    written_ = start;
+    return false;
+  }
   std::string descriptor;
   PutU32(descriptor, kDescriptorSignature);
   PutU32(descriptor, r.crc32);

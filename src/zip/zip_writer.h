@@ -21,11 +21,15 @@ inline constexpr uint64_t kZipLargestEntry = 0xfffffffe;
 class ZipWriter {
  public:
   explicit ZipWriter(ByteSink& sink) : sink_(sink) {}
-  // Adds the whole of `source`, read in blocks. False when the sink or the source fails or the
-  // archive would need ZIP64 (an entry or the archive of 4 GiB or more, more than 65535
-  // entries); the archive is then unusable.
+  // Adds the whole of `source`, read in blocks; false when the entry was not added. A source
+  // that fails part-way (a file that shrank or could not be read to its end) leaves no short
+  // entry: the sink is cut back to where the entry began and the archive goes on without it.
+  // The archive is unusable after a failing sink, a sink that cannot be cut back, or an archive
+  // that would need ZIP64 (an entry or the archive of 4 GiB or more, more than 65535 entries).
   bool Add(std::string_view name, const ByteSource& source, DosDateTime stamp);
   bool Add(std::string_view name, std::string_view bytes, DosDateTime stamp);
+  // False once the archive cannot be completed.
+  bool Usable() const { return !failed_; }
   // Writes the central directory and the end record.
   bool Finish();
 

@@ -248,17 +248,42 @@ class SelfUpdateRun : public InstallRun {
   std::string Updater(const std::string& name) const {
     return test::BuildFile("tests/e2e/updaters/" + name);
   }
-  // The updater's own folder is a folder slot; the server offers version 2.42 of it.
-  void OfferUpdater(Client& client, const std::string& new_exe) {
-    client.AddSlot("VOQ", "");
-    Offer("VOQ/VOQUPD/VOQUPD.EXE", "VOQ update (v2.42)", "2.42",
-          {{"VOQUPD.EXE", Bytes(Updater(new_exe)), kJuly}});
-  }
 };
 
+// What another program can do with a file: read it, write it, rename it, delete it.
+struct Access {
+  bool read = false, write = false, rename = false, remove = false;
+  bool operator==(const Access&) const = default;
+};
+Access TryAccess(const std::string& path) {
+  const DWORD all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  auto opens = [&](DWORD access) {
+    return UniqueFile(
+               ::CreateFileW(Wide(path).c_str(), access, all, nullptr, OPEN_EXISTING, 0, nullptr))
+        .Valid();
+  };
+  Access a;
+  a.read = opens(GENERIC_READ);
+  a.write = opens(GENERIC_WRITE);
+  a.rename = ::MoveFileW(Wide(path).c_str(), Wide(path + ".moved").c_str()) != 0;
+  if (a.rename) ::MoveFileW(Wide(path + ".moved").c_str(), Wide(path).c_str());
+  a.remove = opens(DELETE);
+  return a;
+}
+
+// The package brings a help file before the updater and a text after it, and another program
+// has a new version too: the self-update ends the run at the updater's entry.
 TEST_F(SelfUpdateRun, TheSignedNewVersionReplacesTheRunningUpdaterAndStarts) {
   Client client(server_, Updater("old_a.exe"));
-  OfferUpdater(client, "new_a.exe");
+  client.AddSlot("VOQ", "");
+  Offer("VOQ/VOQUPD/VOQUPD.EXE", "VOQ update (v2.42)", "2.42",
+        {{"VOQUPD.HLP", "help", kJuly},
+         {"VOQUPD.EXE", Bytes(Updater("new_a.exe")), kJuly},
+         {"LAST.TXT", "after it", kJuly}});
+  std::string fin = client.AddSlot("Fin", "fin");
+  ASSERT_TRUE(WriteFileBytes(fin + "\\FIN.EXE", "MZ old " + test::TextStamp("FIN (v2.1)")));
+  Offer("Fin/FIN/FIN.EXE", "FIN (v2.2)", "2.2",
+        {{"FIN.EXE", "MZ new " + test::TextStamp("FIN (v2.2)"), kJuly}});
   Program p(client.Exe(), "", client.Path());
   ASSERT_NE(CheckAndInstall(p, client), nullptr);
   // The five-second notice closes by itself; the old updater ends.
@@ -266,6 +291,13 @@ TEST_F(SelfUpdateRun, TheSignedNewVersionReplacesTheRunningUpdaterAndStarts) {
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(test::ReadBox(notice).text,
             "Program će sada završiti s radom kako bi se instalirala nova verzija.");
+  // Meanwhile no other program can change what was checked and what will run: both files
+  // can be read, neither written, renamed or deleted.
+  std::string staged = client.Path() + "\\VOQUPD.EXE.NEW";
+  std::string batch_path = client.Path() + "\\slfupd.bat";
+  EXPECT_EQ(TryAccess(staged), (Access{.read = true}));
+  EXPECT_EQ(TryAccess(batch_path), (Access{.read = true}));
+  EXPECT_EQ(Bytes(staged), Bytes(Updater("new_a.exe")));
   auto code = p.WaitExit(seconds(30));
   ASSERT_TRUE(code.has_value());
   EXPECT_EQ(*code, 0u);
@@ -275,12 +307,16 @@ TEST_F(SelfUpdateRun, TheSignedNewVersionReplacesTheRunningUpdaterAndStarts) {
   ASSERT_TRUE(
       test::WaitFor([&] { return (started = FindTopWindow(kNewTitle)) != nullptr; }, seconds(60)));
   EXPECT_EQ(Bytes(client.Exe()), Bytes(Updater("new_a.exe")));
-  EXPECT_FALSE(FileExists(client.Path() + "\\VOQUPD.EXE.NEW"));
-  std::string batch = Bytes(client.Path() + "\\slfupd.bat");
+  EXPECT_FALSE(FileExists(staged));
+  std::string batch = Bytes(batch_path);
   EXPECT_TRUE(batch.ends_with(":kraj\r\n\x1A"));
   EXPECT_NE(batch.find(" start \"\" \"" + client.Path() + "\\VOQUPD.EXE\"\r\n"), std::string::npos);
+  // The entry before the updater's was installed; nothing after it: neither the package's
+  // next entry nor the next row.
+  EXPECT_EQ(Bytes(client.Path() + "\\VOQUPD.HLP"), "help");
+  EXPECT_FALSE(FileExists(client.Path() + "\\LAST.TXT"));
+  EXPECT_EQ(Bytes(fin + "\\FIN.EXE"), "MZ old " + test::TextStamp("FIN (v2.1)"));
   auto log = client.Log();
-  std::string staged = client.Path() + "\\VOQUPD.EXE.NEW";
   auto at = std::find_if(log.begin(), log.end(),
                          [](const std::string& t) { return t.starts_with("Self update: Ulaz:"); });
   ASSERT_NE(at, log.end());
@@ -288,6 +324,10 @@ TEST_F(SelfUpdateRun, TheSignedNewVersionReplacesTheRunningUpdaterAndStarts) {
   ASSERT_LT(at + 2, log.end());
   EXPECT_EQ(*(at + 1), "Izlaz iz programa.");
   EXPECT_EQ(*(at + 2), "Start programa");  // the new updater, interactively
+  EXPECT_EQ(
+      std::count_if(log.begin(), log.end(),
+                    [](const std::string& t) { return t.starts_with("Datoteka za instalaciju:"); }),
+      1);
   DWORD pid = 0;
   ::GetWindowThreadProcessId(started, &pid);
   UniqueKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
@@ -295,27 +335,50 @@ TEST_F(SelfUpdateRun, TheSignedNewVersionReplacesTheRunningUpdaterAndStarts) {
   EXPECT_EQ(::WaitForSingleObject(process.Get(), 30000), WAIT_OBJECT_0);
 }
 
-TEST_F(SelfUpdateRun, AnotherSignersVersionIsRefusedAndTheRunCountsAsFailed) {
-  Client client(server_, Updater("old_a.exe"));
-  OfferUpdater(client, "new_b.exe");
-  Program p(client.Exe(), "", client.Path());
-  HWND win = CheckAndInstall(p, client);
-  ASSERT_NE(win, nullptr);
-  std::string staged = client.Path() + "\\VOQUPD.EXE.NEW";
-  ASSERT_TRUE(test::WaitFor(
-      [&] {
-        return client.Logged("Self update: Odbijen:" + staged +
-                             " Razlog:datoteku je potpisao drugi izdavač");
-      },
-      seconds(60)));
-  // The installer's own copy onto the running executable fails: the count-down begins.
-  EXPECT_TRUE(test::WaitFor([&] { return ButtonStartingWith(win, "Instaliraj[") != ""; }));
-  EXPECT_EQ(Bytes(client.Exe()), Bytes(Updater("old_a.exe")));
-  EXPECT_FALSE(FileExists(staged));
-  EXPECT_FALSE(FileExists(client.Path() + "\\slfupd.bat"));
-  EXPECT_EQ(p.WaitWindow("OK", true, std::chrono::milliseconds(500)), nullptr);  // no notice
-  ::PostMessageW(win, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(p.WaitExit().has_value());
+// New versions that the signed running updater refuses: nothing is staged or started, and
+// the version is not copied onto its target either, neither onto the running updater nor onto
+// a second copy of the updater in another folder slot (which is not running, so a copy would
+// succeed). The row is not installed: the run counts as failed and the count-down begins.
+TEST_F(SelfUpdateRun, RefusedVersionsAreNotInstalled) {
+  struct Case {
+    const char* what;
+    const char* updater;  // the newer updater offered
+    const char* folder;   // the slot's folder: "" the running updater's own, or a second copy's
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"another signer", "new_b.exe", "", "datoteku je potpisao drugi izdavač"},
+      {"unsigned", "new_none.exe", "", "datoteka nije potpisana"},
+      {"altered after signing", "new_altered.exe", "", "potpis datoteke nije ispravan"},
+      {"unsigned, for a second copy", "new_none.exe", "voq2", "datoteka nije potpisana"},
+  };
+  const std::string old_updater = Bytes(Updater("old_a.exe"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Client client(server_, Updater("old_a.exe"));
+    std::string folder = client.AddSlot("VOQ", c.folder);
+    std::string target = folder + "\\VOQUPD.EXE";
+    if (*c.folder) {
+      ASSERT_TRUE(WriteFileBytes(target, old_updater));
+    }
+    Offer("VOQ/VOQUPD/VOQUPD.EXE", "VOQ update (v2.42)", "2.42",
+          {{"VOQUPD.EXE", Bytes(Updater(c.updater)), kJuly}});
+    Program p(client.Exe(), "", client.Path());
+    HWND win = CheckAndInstall(p, client);
+    ASSERT_NE(win, nullptr);
+    std::string staged = target + ".NEW";
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return client.Logged("Self update: Odbijen:" + staged + " Razlog:" + c.reason); },
+        seconds(60)));
+    EXPECT_TRUE(test::WaitFor([&] { return ButtonStartingWith(win, "Instaliraj[") != ""; }));
+    EXPECT_EQ(Bytes(target), old_updater);
+    EXPECT_EQ(Bytes(client.Exe()), old_updater);
+    EXPECT_FALSE(FileExists(staged));
+    EXPECT_FALSE(FileExists(client.Path() + "\\slfupd.bat"));
+    EXPECT_EQ(p.WaitWindow("OK", true, std::chrono::milliseconds(500)), nullptr);  // no box
+    ::PostMessageW(win, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(p.WaitExit().has_value());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #   new_a.exe    the newer build (v2.42) signed with key a: the publisher's own new version
 #   new_b.exe    the newer build signed with key b (another key, the same subject name)
 #   new_none.exe the newer build unsigned
+#   new_altered.exe new_a.exe with one byte of its code changed after signing
 set -euo pipefail
 out="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -16,3 +17,12 @@ mkdir -p "$out"
 "$sign" sign "$out/keys" a "$3" "$out/new_a.exe"
 "$sign" sign "$out/keys" b "$3" "$out/new_b.exe"
 cp "$3" "$out/new_none.exe"
+cp "$out/new_a.exe" "$out/new_altered.exe"
+python3 - "$out/new_altered.exe" <<'PY'
+import sys
+with open(sys.argv[1], 'r+b') as f:
+    f.seek(1024)
+    b = f.read(1)
+    f.seek(1024)
+    f.write(bytes([b[0] ^ 0x01]))
+PY

@@ -56,6 +56,16 @@ TEST(InstallRules, EntryNamesTheProgramBySubstring) {
   }
 }
 
+TEST(InstallRules, AnEntryOfThePackagesOwnName) {
+  const char* package = "VOQUPD\\UPDATE\\K\\C\\Fin\\FIN\\FIN.EXE.zip";
+  EXPECT_TRUE(EntryIsPackage("FIN.EXE.zip", package));
+  EXPECT_TRUE(EntryIsPackage("fin.exe.ZIP", package));
+  EXPECT_FALSE(EntryIsPackage("FIN.EXE", package));
+  EXPECT_FALSE(EntryIsPackage("FIN.EXE.zip.bak", package));
+  EXPECT_FALSE(EntryIsPackage("IN.EXE.zip", package));
+  EXPECT_TRUE(EntryIsPackage("x.zip", "x.zip"));  // a package without a folder
+}
+
 TEST(InstallRules, HooksByTheEndOfThePath) {
   struct Case {
     const char* source;

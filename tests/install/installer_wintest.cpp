@@ -352,6 +352,13 @@ TEST_F(Installer, HostilePackagesTouchNothingAndTheRunGoesOn) {
       {"a device", {{"FIN.EXE", "new", kJuly}, {"CON", "dev", kJuly}}, "CON"},
       {"a line break", {{"FIN.EXE\r\nInstaliran:x", "new", kJuly}}, "FIN.EXE??Instaliran:x"},
       {"a pattern", {{"FIN*.EXE", "new", kJuly}}, "FIN*.EXE"},
+      // Windows drops a trailing dot or blank: these would be copied onto FIN.EXE.
+      {"a trailing dot", {{"FIN", "x", kJuly}, {"FIN.EXE.", "new", kJuly}}, "FIN.EXE."},
+      {"a trailing blank", {{"FIN", "x", kJuly}, {"FIN.EXE ", "new", kJuly}}, "FIN.EXE "},
+      // Unpacked beside the package, it would be the package: deleted before it is read.
+      {"the package's own name",
+       {{"FIN.EXE", "new", kJuly}, {"fin.exe.ZIP", "inner", kJuly}},
+       "fin.exe.ZIP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -371,6 +378,7 @@ TEST_F(Installer, HostilePackagesTouchNothingAndTheRunGoesOn) {
                                         "Datoteka za instalaciju:" + pla, "Raspakiran:" + pla,
                                         "Instaliran:" + pla}));
     EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
+    EXPECT_TRUE(FileExists(kFinPackage));
     EXPECT_FALSE(FileExists(temp_.File("FIN.EXE")));
     EXPECT_FALSE(FileExists(temp_.File("VOQUPD\\FIN.EXE")));
     EXPECT_FALSE(FileExists(std::string(kFinUnpacked) + "FIN.EXE"));
@@ -412,6 +420,31 @@ TEST_F(Installer, DamagedPackages) {
   EXPECT_EQ(Bytes(Fin("FIN.HLP")), "new help");
   EXPECT_EQ(Bytes(Fin("FIN.DBF")), "good table");
   EXPECT_FALSE(FileExists(std::string(kFinUnpacked) + "FIN.DBF"));
+  EXPECT_EQ(Status(1), "0");
+  EXPECT_TRUE(CountingDown());
+  EXPECT_TRUE(Boxes().empty());
+}
+
+// An earlier run's unpacked copy that cannot be deleted (held open by a program that shares
+// no deleting) is not what the package holds now: this run could not unpack the entry over
+// it, so the entry is not installed and the row waits for the retry.
+TEST_F(Installer, AnEntryThisRunDidNotUnpackIsNotInstalled) {
+  PutFinPackage({{"FIN.EXE", "new FIN", kJuly}, {"FIN.DBF", "new table", kJuly}});
+  const std::string stale = std::string(kFinUnpacked) + "FIN.DBF";
+  ASSERT_TRUE(test::PutFile(stale, "stale table of an earlier run"));
+  ASSERT_TRUE(test::PutFile(Fin("FIN.DBF"), "good table"));
+  UniqueFile held = Hold(stale);
+  ASSERT_TRUE(held);
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  INSTALIRAJ();
+  held.Reset();
+  EXPECT_EQ(Bytes(stale), "stale table of an earlier run");  // neither deleted nor replaced
+  EXPECT_EQ(Bytes(Fin("FIN.DBF")), "good table");
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "new FIN");
+  std::string package = kFinPackage;
+  EXPECT_EQ(test::LogFileTexts(),
+            (std::vector<std::string>{"Datoteka za instalaciju:" + package, "Raspakiran:" + package,
+                                      "Instaliran:" + package, "Instaliran:" + package}));
   EXPECT_EQ(Status(1), "0");
   EXPECT_TRUE(CountingDown());
   EXPECT_TRUE(Boxes().empty());
@@ -509,7 +542,11 @@ class SelfUpdate : public Installer {
   }
 };
 
-TEST_F(SelfUpdate, AnUnsignedUpdaterAcceptsNoNewVersion) {
+// A second copy of the updater in a folder slot is not running, so a copy onto it would
+// succeed: a refused new version must not reach it by the installer's own copy either. (The
+// test program stands for the running updater and is not signed: every new version is
+// refused.) The entries before and after it are installed; the row waits for the retry.
+TEST_F(SelfUpdate, ARefusedUpdaterIsNotCopiedOntoASecondCopy) {
   RunWithUpdaterIn("VOQ");
   std::string package = kFinPackage;
   std::string staged = Voq("VOQ", "voqupd.exe.NEW");
@@ -520,13 +557,14 @@ TEST_F(SelfUpdate, AnUnsignedUpdaterAcceptsNoNewVersion) {
           "Self update: Ulaz:" + std::string(kFinUnpacked) + "voqupd.exe Izlaz:" + staged,
           "Self update: Odbijen:" + staged + " Razlog:program koji radi nije potpisan",
           "Instaliran:" + package, "Instaliran:" + package}));
+  EXPECT_EQ(Bytes(Voq("VOQ", "VOQUPD.EXE")), "old updater");
   EXPECT_FALSE(FileExists(staged));
   EXPECT_FALSE(FileExists("slfupd.bat"));
   EXPECT_EQ(Bytes(Voq("VOQ", "VOQUPD.HLP")), "help first");
   EXPECT_EQ(Bytes(Voq("VOQ", "LAST.TXT")), "after it");
-  // Only the success box: no notice of a self-update. (Here the old executable is not running,
-  // so the installer's own copy replaced it; a running one cannot be replaced.)
-  EXPECT_EQ(Boxes(), SuccessBoxes());
+  EXPECT_EQ(Status(1), "0");
+  EXPECT_TRUE(CountingDown());
+  EXPECT_TRUE(Boxes().empty());  // neither the notice of a self-update nor the success box
 }
 
 TEST_F(SelfUpdate, APercentSignInThePathIsRefused) {
@@ -538,6 +576,66 @@ TEST_F(SelfUpdate, APercentSignInThePathIsRefused) {
             texts.end());
   EXPECT_FALSE(FileExists(staged));
   EXPECT_FALSE(FileExists("slfupd.bat"));
+  EXPECT_EQ(Bytes(Voq("100%", "VOQUPD.EXE")), "old updater");
+  EXPECT_TRUE(CountingDown());
+}
+
+// A staged copy that cannot be made is refused as what it is, before any signature check.
+TEST_F(SelfUpdate, AStagedCopyThatCannotBeWrittenIsRefusedAsSuch) {
+  const std::string staged = Voq("VOQ", "voqupd.exe.NEW");
+  struct Case {
+    const char* what;
+    std::function<UniqueFile()> block;
+  };
+  const Case cases[] = {
+      {"a folder of that name",
+       [&] {
+         test::MakeFoldersFor(staged + "\\x");
+         return UniqueFile();
+       }},
+      {"a file held open without sharing",
+       [&] {
+         test::PutFile(staged, "held");
+         return UniqueFile(::CreateFileW(Wide(staged).c_str(), GENERIC_READ, 0, nullptr,
+                                         OPEN_EXISTING, 0, nullptr));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::DeleteFileW(L"update.log");
+    Grid().DeleteAllRows();
+    UniqueFile held = c.block();
+    RunWithUpdaterIn("VOQ");
+    held.Reset();
+    auto texts = test::LogFileTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Self update: Odbijen:" + staged + " Razlog:ne mogu zapisati " + staged),
+              texts.end());
+    EXPECT_EQ(Bytes(Voq("VOQ", "VOQUPD.EXE")), "old updater");
+    EXPECT_TRUE(CountingDown());
+    test::TempFolder::RemoveTree(staged);
+    ::DeleteFileW(Wide(staged).c_str());
+  }
+}
+
+// Names that Windows opens as VOQUPD.EXE without ending in it: the package is refused, so no
+// such entry bypasses the signature check on its way onto an updater.
+TEST_F(SelfUpdate, NamesThatWindowsTrimsToTheUpdatersAreRefused) {
+  for (const char* name : {"VOQUPD.EXE.", "VOQUPD.EXE ", "voqupd.exe. ."}) {
+    SCOPED_TRACE(name);
+    ::DeleteFileW(L"update.log");
+    Grid().DeleteAllRows();
+    ASSERT_TRUE(test::PutFile(Voq("VOQ", "VOQUPD.EXE"), "old updater"));
+    // "QUPD.EXE" names the program (a part of its path), so the package would be installed.
+    ASSERT_TRUE(test::PutArchive(
+        kFinPackage, std::vector<ZipInput>{{"QUPD.EXE", "x", kJuly}, {name, "unsigned", kJuly}}));
+    AddRow(kFinUrl, Voq("VOQ", "VOQUPD.EXE"), "0", "VOQ update (v2.42)");
+    INSTALIRAJ();
+    EXPECT_EQ(Bytes(Voq("VOQ", "VOQUPD.EXE")), "old updater");
+    EXPECT_EQ(test::LogFileTexts(),
+              (std::vector<std::string>{std::string("Datoteka za instalaciju:") + kFinPackage,
+                                        std::string("Paket odbijen zbog datoteke:") + name}));
+  }
 }
 
 }  // namespace

@@ -138,6 +138,51 @@ TEST_F(TableRefresh, BackupsHoldTheGroupsFilesInOrderAsTheyAreNow) {
   EXPECT_EQ(Bytes(Tismur("WEXLOSF.DBF")), "new WEXLO");
 }
 
+// A file that lists more bytes than it gives when read, as one that shrinks while it is read:
+// a link to a file of the kernel's that lists 4096 bytes and reads a few, made by the system's
+// own ln (Wine starts a Unix program as it starts a Windows one) in the file's folder.
+bool MakeShortReadingFile(const std::string& folder, const std::string& name) {
+  const char* kernel_file = "/sys/devices/system/cpu/online";
+  std::wstring command = L"/bin/ln -s " + Wide(kernel_file) + L" " + Wide(name);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!::CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        Wide(folder).c_str(), &si, &pi)) {
+    return false;
+  }
+  ::CloseHandle(pi.hThread);
+  ::CloseHandle(pi.hProcess);
+  // Wine does not wait for a Unix program's end: look until the link is there.
+  for (int tries = 0; tries < 100; ++tries) {
+    auto size = FileSize(folder + "\\" + name);
+    auto bytes = ReadFileBytes(folder + "\\" + name);
+    if (size && bytes && *size > bytes->size()) return true;
+    ::Sleep(50);
+  }
+  return false;
+}
+
+// A backup file that cannot be read to its end is left out, as one that cannot be opened:
+// the archive holds the others whole, and no box is shown.
+TEST_F(TableRefresh, ABackupFileThatFailsPartWayIsLeftOut) {
+  const DateTime older{2024, 6, 1, 7, 0, 0};
+  InDataFolder(Gorvel("QENDEF.DBF"), "old QENDEF", older);
+  InDataFolder(Gorvel("QENDEFUI.DBF"), "old UI", older);
+  InDataFolder(Gorvel("QENDEFUI.NTX"), "old UI index", older);
+  if (!MakeShortReadingFile(Gorvel(""), "QENDEF.NTX")) {
+    GTEST_SKIP() << "no file here reads shorter than it lists";
+  }
+  Unpacked("QENDEF.DBF", "new QENDEF");
+  Install("QENDEF.DBF");
+  ::DeleteFileW(Wide(Gorvel("QENDEF.NTX")).c_str());
+  EXPECT_EQ(Backup(Gorvel("bckqen1.zip")),
+            (std::vector<std::string>{"QENDEF.DBF=old QENDEF", "QENDEFUI.DBF=old UI",
+                                      "QENDEFUI.NTX=old UI index"}));
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Bytes(Gorvel("QENDEF.DBF")), "new QENDEF");
+}
+
 TEST_F(TableRefresh, BackupNumbers) {
   const DateTime older{2024, 6, 1, 7, 0, 0};
   Unpacked("QENDEF.DBF", "new QENDEF");

@@ -304,8 +304,9 @@ TEST(ZipWriter, RoundTripsThroughTheReader) {
 }
 
 // Entries stream from their source in blocks; a source that fails part-way (a file that
-// shrank while it was read) fails the archive instead of storing a short entry.
-TEST(ZipWriter, StreamsFromASourceAndFailsWhenItBreaks) {
+// shrank while it was read) stores no short entry: the archive is cut back to where that entry
+// began and goes on with the next one. A sink that cannot be cut back fails the archive.
+TEST(ZipWriter, StreamsFromASourceAndLeavesOutOneThatBreaks) {
   struct Breaking : ByteSource {
     std::string bytes;
     uint64_t breaks_at = 0;
@@ -319,23 +320,43 @@ TEST(ZipWriter, StreamsFromASourceAndFailsWhenItBreaks) {
   Breaking whole;
   whole.bytes = Text(1 << 20);
   whole.breaks_at = whole.bytes.size();
+  Breaking cut = whole;
+  cut.breaks_at = 600000;  // after the first blocks have gone into the sink
+  Breaking at_once = whole;
+  at_once.breaks_at = 0;
+
   StringSink sink;
   ZipWriter writer(sink);
+  ASSERT_TRUE(writer.Add("a.dbf", "first", {0x5a21, 0}));
+  EXPECT_FALSE(writer.Add("cut.dbf", cut, {0x5a21, 0}));
+  EXPECT_TRUE(writer.Usable());
+  EXPECT_FALSE(writer.Add("empty.dbf", at_once, {0x5a21, 0}));
   ASSERT_TRUE(writer.Add("big.dbf", whole, {0x5a21, 0}));
+  ASSERT_TRUE(writer.Add("z.ntx", "last", {0x5a21, 0}));
   ASSERT_TRUE(writer.Finish());
   auto entries = Directory(sink.Bytes());
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].flags & 0x0008, 0x0008);  // CRC and sizes follow the data
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "a.dbf");
+  EXPECT_EQ(entries[1].name, "big.dbf");
+  EXPECT_EQ(entries[2].name, "z.ntx");
+  EXPECT_EQ(entries[1].flags & 0x0008, 0x0008);  // CRC and sizes follow the data
   SpanSource source(sink.Bytes());
-  auto data = ReadZipEntry(source, entries[0]);
-  ASSERT_TRUE(data);
-  EXPECT_EQ(data->bytes, whole.bytes);
+  const char* expected[] = {"first", nullptr, "last"};
+  for (size_t i = 0; i < 3; ++i) {
+    auto data = ReadZipEntry(source, entries[i]);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->bytes, expected[i] ? std::string(expected[i]) : whole.bytes);
+  }
+  // Nothing of the entry left out lies between the others.
+  EXPECT_EQ(entries[1].local_header_offset, 30u + 5 + entries[0].compressed_size + 16);
 
-  Breaking cut = whole;
-  cut.breaks_at = 600000;
-  StringSink other;
-  ZipWriter failing(other);
-  EXPECT_FALSE(failing.Add("big.dbf", cut, {0x5a21, 0}));
+  struct Uncuttable : ByteSink {
+    StringSink inner;
+    bool Write(std::string_view bytes) override { return inner.Write(bytes); }
+  } plain;
+  ZipWriter failing(plain);
+  EXPECT_FALSE(failing.Add("cut.dbf", cut, {0x5a21, 0}));
+  EXPECT_FALSE(failing.Usable());
   EXPECT_FALSE(failing.Finish());
 }
 
