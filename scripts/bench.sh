@@ -2,7 +2,7 @@
 # Every benchmark, in a Release build of its own (build/bench: native without the sanitizers,
 # and the Windows tree), each ratio printed beside its goal at the end.
 #   scripts/bench.sh [NAME...]   (NAME: text_stamp zip_kit profile startup scan download check
-#                                 automatic_run zip_extract install, or any other
+#                                 automatic_run zip_extract install package_list, or any other
 #                                 bench/NAME_bench.sh; default all)
 # Run it inside a private network namespace, as the tests are: the benchmarks bind loopback
 # addresses. VOQ_BENCH_BUILD chooses the build folder, VOQ_JOBS the build's parallel jobs.
@@ -13,7 +13,8 @@ jobs="${VOQ_JOBS:-$(nproc)}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
-known=(text_stamp zip_kit profile startup scan download check automatic_run zip_extract install)
+known=(text_stamp zip_kit profile startup scan download check automatic_run zip_extract install
+  package_list)
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   names=("${known[@]}")
@@ -28,11 +29,12 @@ echo "== building the Release trees in $out"
 cmake -S "$root" -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOQ_SANITIZE=OFF \
   -DVOQ_BENCH=ON >/dev/null
 cmake --build "$out/native" -j "$jobs" --target text_stamp_bench zip_kit_bench profile_bench \
-  voq-refserver >/dev/null
+  package_list_bench voq-refserver >/dev/null
 cmake -S "$root" -B "$out/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$out/win" -j "$jobs" --target voqupd voq-download voq-check voq-unzip \
-  voq-install inventory_fixture_norsrc inventory_fixture_winprog voq_refserver_host >/dev/null
+  voq-install inventory_fixture_norsrc inventory_fixture_winprog voq_refserver_host \
+  voq-package-list voq-package-list-peer >/dev/null
 
 summary=()
 # One line of the summary: measure, ratio, goal (the ratio must not exceed it).
@@ -63,6 +65,7 @@ goals=(
   "automatic_run|automatic run, net of Wine and the success box / curl|ratio (voqupd.exe net)/curl:|2"
   "zip_extract|ZIP extraction / unzip|time ratio voq/unzip:|1.3"
   "install|installation / unzip + cp|time ratio installer/(unzip+cp):|1.3"
+  "package_list|package list within 4 MiB, most working set above idle, MiB|largest working set above idle of these tables:|64"
 )
 
 log="$out/logs"

@@ -53,7 +53,7 @@ std::optional<std::vector<DbfField>> ReadDescriptors(std::string_view header) {
 
 }  // namespace
 
-std::optional<DbfTable> DbfTable::Read(std::string file) {
+std::optional<DbfTable> DbfTable::Read(std::string file, size_t max_records) {
   if (file.size() < kHeaderSize + 1 || !KnownKind(static_cast<uint8_t>(file[0])))
     return std::nullopt;
   const uint64_t record_count = Le32(file, 4);
@@ -72,6 +72,12 @@ std::optional<DbfTable> DbfTable::Read(std::string file) {
   if (at > record_length) return std::nullopt;
   if (record_count * record_length > file.size() - header_length) return std::nullopt;
 
+  // Counted first, so that the offsets are kept only for a table within the bound.
+  size_t live = 0;
+  for (uint64_t i = 0; i < record_count; ++i)
+    live += file[header_length + i * record_length] != kDeletedMark;
+  if (live > max_records) return std::nullopt;
+  t.records_.reserve(live);
   for (uint64_t i = 0; i < record_count; ++i) {
     const size_t record = header_length + i * record_length;
     if (file[record] != kDeletedMark) t.records_.push_back(record);

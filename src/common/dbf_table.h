@@ -22,8 +22,10 @@ class DbfTable {
  public:
   // Reads a whole table file. Nothing when the bytes are not a table of a known kind or are
   // damaged: a header or field descriptors cut short or without their end mark, fields that
-  // do not fit the record length, or more records than the file holds.
-  static std::optional<DbfTable> Read(std::string file);
+  // do not fit the record length, or more records than the file holds. Nothing too when more
+  // than `max_records` records are not marked deleted: they are counted before any of them
+  // is kept, so such a table costs no memory per record.
+  static std::optional<DbfTable> Read(std::string file, size_t max_records = SIZE_MAX);
 
   uint8_t Version() const { return static_cast<uint8_t>(file_[0]); }
   const std::vector<DbfField>& Fields() const { return fields_; }

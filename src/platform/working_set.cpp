@@ -37,9 +37,15 @@ EmptyWorkingSetFn FindEmptyWorkingSet() {
   return nullptr;
 }
 
+WorkingSetTrim& TestTrim() {
+  static WorkingSetTrim trim;
+  return trim;
+}
+
 }  // namespace
 
 std::optional<bool> TrimWorkingSet() {
+  if (TestTrim()) return TestTrim()();
   const OSVERSIONINFOW v = SystemVersion();
   if (v.dwMajorVersion == 5 && v.dwMinorVersion >= 1) {
     return ::SetProcessWorkingSetSize(::GetCurrentProcess(), static_cast<SIZE_T>(-1),
@@ -53,5 +59,7 @@ std::optional<bool> TrimWorkingSet() {
   if (!self) return false;
   return empty(self.Get()) != FALSE;
 }
+
+void SetWorkingSetTrimForTests(WorkingSetTrim trim) { TestTrim() = std::move(trim); }
 
 }  // namespace voq

@@ -1,5 +1,6 @@
 #pragma once
 // Asking Windows to release the resident memory of the process (its working set).
+#include <functional>
 #include <optional>
 
 namespace voq {
@@ -10,5 +11,10 @@ namespace voq {
 // fails, when neither function exists or when the process cannot be opened. Nothing on
 // older versions, where no trim is made.
 std::optional<bool> TrimWorkingSet();
+
+// Tests: `trim` gives every answer instead of the system (nullptr puts the system back), so
+// that what follows a failed trim can be seen where the system's trim always succeeds.
+using WorkingSetTrim = std::function<std::optional<bool>()>;
+void SetWorkingSetTrimForTests(WorkingSetTrim trim);
 
 }  // namespace voq

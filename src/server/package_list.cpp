@@ -18,6 +18,7 @@ std::optional<PackageList> ReadPackageList(const DbfTable& table) {
     at[i] = *index;
   }
   const size_t count = table.RecordCount();
+  if (count > kMaxPackageRecords) return std::nullopt;
   PackageList list;
   if (count > 0 && table.Value(0, at[0]).starts_with(kNoticeMark)) {
     std::string notice;
@@ -32,6 +33,12 @@ std::optional<PackageList> ReadPackageList(const DbfTable& table) {
     list.rows.push_back(std::move(row));
   }
   return list;
+}
+
+std::optional<PackageList> ReadPackageListFile(std::string table_file) {
+  auto table = DbfTable::Read(std::move(table_file), kMaxPackageRecords);
+  if (!table) return std::nullopt;
+  return ReadPackageList(*table);
 }
 
 }  // namespace voq

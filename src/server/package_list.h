@@ -24,7 +24,17 @@ struct PackageList {
   std::vector<PackageRow> rows;
 };
 
-// Nothing when the table lacks one of the four fields.
+// The records (not marked deleted) a package list may hold. A list is a few dozen programs;
+// a table with more is no package list. The bound keeps what a list costs in memory small:
+// a table within the size cap could otherwise hold four million records of empty fields,
+// and each becomes a row of four texts here and again in the table that shows it.
+inline constexpr size_t kMaxPackageRecords = 10000;
+
+// Nothing when the table lacks one of the four fields or holds more than kMaxPackageRecords
+// records.
 std::optional<PackageList> ReadPackageList(const DbfTable& table);
+// The same from the table file's bytes; nothing too when they are no readable table. A table
+// past the bound is refused before anything is kept of its records.
+std::optional<PackageList> ReadPackageListFile(std::string table_file);
 
 }  // namespace voq

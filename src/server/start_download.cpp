@@ -12,7 +12,6 @@
 #include "server/connection.h"
 #include "server/download_folder.h"
 #include "server/package_transfer.h"
-#include "server/package_window.h"
 #include "server/request_text.h"
 #include "server/server.h"
 #include "server/staged_file.h"
@@ -74,9 +73,9 @@ FirstAnswer ReadFirstAnswer(std::string_view bytes) {
 // The progress caption after the body has arrived: one step per 1024 bytes of the size.
 // Messages are processed where the caption changes (at most once per whole percent): a pass
 // at every step made a 256 MiB file take 14 s instead of 0.4 s under Wine, for the same
-// screen.
+// screen. The caption goes only into a package-list window that exists: a transfer never
+// opens one, nor opens again the one the user has closed.
 void ShowProgress(std::string_view name, double size) {
-  PackageListWindow();
   std::string shown;
   for (double offset = 1; offset <= size; offset += kProgressStep) {
     KOLIKO = offset * 100 / size;
@@ -106,13 +105,16 @@ Outcome FetchBare(const std::string& host, const std::string& name, const FirstA
     ShowProgress(name, first.size);
   }
   client.Close();
-  CreateFolder(kDownloadFolder);
-  if (!IsStored(verdict)) {
-    file.Discard();
-    return {false, std::string(kMissingWord)};
-  }
+  const bool stored = IsStored(verdict);
   // A file that cannot be put in place goes unnoticed, as a failed write always has.
-  file.Commit();
+  if (stored) {
+    file.Commit();
+  } else {
+    file.Discard();  // with the empty folders it made
+  }
+  // Made after the failed file is gone, so that the download folder stays in every case.
+  CreateFolder(kDownloadFolder);
+  if (!stored) return {false, std::string(kMissingWord)};
   return {true, std::string(kStoredWord)};
 }
 

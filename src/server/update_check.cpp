@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "server/new_version_row.h"
 #include "server/page_file.h"
+#include "server/request_text.h"
 #include "server/server.h"
 #include "server/update_path.h"
 #include "server/version_page.h"
@@ -89,7 +90,8 @@ void SendVersionReport(const InstalledProgram& program, const std::string& count
   gui::DoEvents();
   CGIBIN(std::string(kVersionReportScript) + query);
   gui::DoEvents();
-  Log("Šaljem trenutnu verziju:" + query);
+  // The query as it goes on the wire: a CR or LF in a field would split the log line.
+  Log("Šaljem trenutnu verziju:" + RequestLineSafe(query));
   gui::DoEvents();
 }
 

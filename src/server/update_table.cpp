@@ -1,6 +1,5 @@
 #include "server/update_table.h"
 
-#include "common/dbf_table.h"
 #include "platform/file.h"
 
 namespace voq {
@@ -21,9 +20,7 @@ std::optional<PackageList> OpenUpdateTable() {
   if (!size || *size > kMaxUpdateTable) return std::nullopt;
   auto bytes = file->ReadToEnd();
   if (!bytes) return std::nullopt;
-  auto table = DbfTable::Read(std::move(*bytes));
-  if (!table) return std::nullopt;
-  auto list = ReadPackageList(*table);
+  auto list = ReadPackageListFile(std::move(*bytes));
   if (list) Alias() = std::move(file);
   return list;
 }

@@ -15,7 +15,8 @@ inline constexpr uint64_t kMaxUpdateTable = 4 << 20;
 
 // Closes what the alias held, then opens the table and reads the package list from it.
 // Nothing (and the alias stays closed) when the file is missing or open elsewhere, is no
-// readable table, is past kMaxUpdateTable, or lacks one of the list's four fields.
+// readable table, is past kMaxUpdateTable, holds more than kMaxPackageRecords records, or
+// lacks one of the list's four fields.
 std::optional<PackageList> OpenUpdateTable();
 // Closes the table held under the alias.
 void CloseUpdateTable();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/wide.h"
+#include "platform/working_set.h"
 #include "server/server.h"
 #include "shell/shell.h"
 #include "support/caption_log.h"
@@ -114,6 +116,31 @@ TEST_F(NoticeWindows, NewsWindowWithoutTheNewsFile) {
     EXPECT_EQ(w.GetEditBox("edit_1").Value(), "");
     EXPECT_TRUE(::GetWindowLongPtrW(w.GetControl("edit_1").Hwnd(), GWL_STYLE) & ES_READONLY);
   });
+}
+
+TEST_F(NoticeWindows, NoNewsWindowWhenTheHandOverFails) {
+  CreateFolder("voqupd");
+  ASSERT_TRUE(WriteWholeText("voqupd\\novo.txt", "Nove verzije\r\n"));
+  CRTAJPROGRESS(0);  // the package-list window, whose timer comes back on
+  gui::Timer& timer_10 = gui::GetWindow(kPackageListWindowName).GetTimer("timer_10");
+  for (bool on_before : {true, false}) {
+    on_before ? timer_10.Enable() : timer_10.Disable();
+    std::vector<bool> on_during;
+    SetWorkingSetTrimForTests([&]() -> std::optional<bool> {
+      on_during.push_back(timer_10.Enabled());
+      return false;
+    });
+    // A news window would wait for its count-down; the probe would see it and close it.
+    test::WindowProbe probe("novo", [](gui::Window& w) { w.Release(); });
+    IMALINOVO();
+    SetWorkingSetTrimForTests(nullptr);
+    EXPECT_EQ(on_during, std::vector<bool>{false}) << on_before;
+    EXPECT_FALSE(probe.Done()) << on_before;
+    EXPECT_FALSE(gui::WindowExists("novo")) << on_before;
+    EXPECT_TRUE(timer_10.Enabled()) << on_before;
+    EXPECT_TRUE(::IsWindowEnabled(win_->Hwnd())) << on_before;
+    gui::GetWindow("_Probe").Release();
+  }
 }
 
 TEST_F(NoticeWindows, TheButtonClosesAtOnceAndTheNextWindowCountsFromNinety) {

@@ -107,6 +107,19 @@ TEST(DbfTable, FullElevenByteNames) {
   EXPECT_EQ(t->Fields()[0].name, "ABCDEFGHIJK");
 }
 
+TEST(DbfTable, ABoundOnTheRecordsCountsOnlyLiveOnes) {
+  const std::string file =
+      BuildDbf({{"A", 'C', 1}}, {{{"a"}}, {{"b"}, true}, {{"c"}}, {{"d"}, true}});
+  for (size_t bound : {2, 3, 100}) {
+    auto t = DbfTable::Read(file, bound);
+    ASSERT_TRUE(t) << bound;
+    EXPECT_EQ(Records(*t), (std::vector<std::vector<std::string>>{{"a"}, {"c"}})) << bound;
+  }
+  EXPECT_FALSE(DbfTable::Read(file, 1));
+  EXPECT_FALSE(DbfTable::Read(file, 0));
+  EXPECT_TRUE(DbfTable::Read(BuildDbf({{"A", 'C', 1}}, {{{"x"}, true}}), 0));
+}
+
 TEST(DbfTable, RefusesDamagedTables) {
   const std::vector<DbfRecordDef> two = {{{"A", "1", "x"}}, {{"B", "2", "y"}}};
   const std::string good = BuildDbf(kFields, two);

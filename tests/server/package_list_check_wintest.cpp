@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/wide.h"
 #include "platform/working_set.h"
 #include "platform/zip_files.h"
+#include "server/package_list.h"
 #include "server/server.h"
 #include "server/update_table.h"
 #include "shell/shell.h"
@@ -42,6 +45,23 @@ gui::TableRow ListRow(const char* program, const char* version, const char* opis
   return {Pad(program, 10), Pad(version, 5), Pad(opis, 12), Pad(file, 14)};
 }
 
+// A table of `count` records of one byte each: the four fields are zero bytes wide.
+std::string EmptyRecords(size_t count) {
+  std::string file = test::BuildDbf(
+      {{"PROGRAM", 'C', 0}, {"VERZIJA", 'C', 0}, {"OPIS", 'C', 0}, {"DATOTEKA", 'C', 0}}, {},
+      {.record_count = uint32_t(count), .end_of_file_mark = false});
+  return file + std::string(count, ' ');
+}
+
+// Closes the package-list window while the box is shown, as the user may.
+class ClosingPresenter : public test::ScriptedPresenter {
+ public:
+  gui::BoxAnswer Present(const gui::BoxRequest& request) override {
+    if (gui::WindowExists(kPackageListWindowName)) gui::GetWindow(kPackageListWindowName).Release();
+    return ScriptedPresenter::Present(request);
+  }
+};
+
 class PackageListCheck : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,6 +73,7 @@ class PackageListCheck : public ::testing::Test {
     }
   }
   void TearDown() override {
+    SetWorkingSetTrimForTests(nullptr);
     CloseUpdateTable();
     gui::DestroyAllWindowsForTests();
   }
@@ -161,6 +182,11 @@ TEST_F(PackageListCheck, AListThatCannotBeReadShowsNothing) {
       {"a table past the size a package list can have",
        test::BuildDbf(kListFields,
                       std::vector<DbfRecordDef>(kMaxUpdateTable / 42 + 1, {{"A", "1", "x", "a"}}))},
+      {"more records than a package list holds",
+       test::BuildDbf(kListFields,
+                      std::vector<DbfRecordDef>(kMaxPackageRecords + 1, {{"A", "1", "x", "a"}}))},
+      {"four million records of empty fields, just under the size cap",
+       EmptyRecords(kMaxUpdateTable - 162)},
   };
   for (const auto& c : cases) {
     DeleteFilePath("voqupd\\update.dbf");
@@ -225,6 +251,69 @@ TEST_F(PackageListCheck, DownloadsOfTheRows) {
   EXPECT_FALSE(Win().GetControl("progressbar_1").Visible());
   EXPECT_EQ(Buttons(), "001");
   EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(PackageListCheck, AFailedDownloadDropsItsRowAndTheNextOneTakesItsPlace) {
+  PutTable({{{"A", "1", "a", "A.zip"}},
+            {{"B", "1", "b", "B.zip"}},
+            {{"C", "1", "c", "C.zip"}},
+            {{"D", "1", "d", "D.zip"}}});
+  CHECKUPDATE();
+  // The hand-overs of A and of B, which moves into A's place, fail; C's succeeds; D's fails.
+  std::deque<bool> answers = {false, false, true, false};
+  std::vector<std::string> handed;  // the label and the number of rows at each hand-over
+  SetWorkingSetTrimForTests([&]() -> std::optional<bool> {
+    handed.push_back(Win().GetLabel("label_4").Text() + " of " + std::to_string(Rows().size()));
+    bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  });
+  DOWNLOADUPDATE();
+  auto label = [](const char* file, int rows) {
+    return "Download:" + Pad(file, 14) + " of " + std::to_string(rows);
+  };
+  EXPECT_EQ(handed, (std::vector<std::string>{label("A.zip", 4), label("B.zip", 3),
+                                              label("C.zip", 2), label("D.zip", 2)}));
+  EXPECT_EQ(Rows(), (std::vector<gui::TableRow>{ListRow("C", "1", "c", "C.zip")}));
+  std::vector<std::string> shown;
+  for (const auto& b : boxes_.Shown()) {
+    EXPECT_EQ(b.title, "");
+    EXPECT_EQ(b.flags & 0xF, static_cast<unsigned>(MB_OK));
+    shown.push_back(b.text);
+  }
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"GREŠKA: Ne mogu pronaći datoteku:" + Pad("A.zip", 14),
+                                      "GREŠKA: Ne mogu pronaći datoteku:" + Pad("B.zip", 14),
+                                      "GREŠKA: Ne mogu pronaći datoteku:" + Pad("D.zip", 14)}));
+  EXPECT_FALSE(Win().GetControl("label_4").Visible());
+  EXPECT_FALSE(Win().GetControl("progressbar_1").Visible());
+  EXPECT_EQ(Buttons(), "001");
+  // When every one fails, no row is left.
+  boxes_.Clear();
+  answers = {false};
+  handed.clear();
+  DOWNLOADUPDATE();
+  EXPECT_EQ(handed, (std::vector<std::string>{label("C.zip", 1)}));
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(Buttons(), "100");
+}
+
+TEST_F(PackageListCheck, TheWindowClosedDuringTheBoxEndsTheDownloads) {
+  PutTable({{{"A", "1", "a", "A.zip"}}, {{"B", "1", "b", "B.zip"}}});
+  CHECKUPDATE();
+  int handovers = 0;
+  SetWorkingSetTrimForTests([&]() -> std::optional<bool> {
+    ++handovers;
+    return false;
+  });
+  ClosingPresenter closing;
+  DOWNLOADUPDATE();
+  EXPECT_EQ(handovers, 1);
+  ASSERT_EQ(closing.Shown().size(), 1u);
+  EXPECT_EQ(closing.Shown()[0].text, "GREŠKA: Ne mogu pronaći datoteku:" + Pad("A.zip", 14));
+  // Nothing opens the window again.
+  EXPECT_FALSE(gui::WindowExists(kPackageListWindowName));
 }
 
 TEST_F(PackageListCheck, DownloadsOfAnEmptyTable) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,52 @@ TEST(PackageList, TableWithoutOneOfTheFourFieldsIsNoList) {
     ASSERT_TRUE(table);
     EXPECT_FALSE(ReadPackageList(*table)) << kFields[left_out].name;
   }
+}
+
+// A table of `count` records of one byte each (the deletion mark alone): the four fields
+// are zero bytes wide. Within the size cap such a table holds about four million records.
+std::string EmptyRecords(size_t count, const std::string& marks = " ") {
+  const std::vector<DbfFieldDef> fields = {
+      {"PROGRAM", 'C', 0}, {"VERZIJA", 'C', 0}, {"OPIS", 'C', 0}, {"DATOTEKA", 'C', 0}};
+  std::string file =
+      test::BuildDbf(fields, {}, {.record_count = uint32_t(count), .end_of_file_mark = false});
+  for (size_t i = 0; i < count; ++i) file += marks[i % marks.size()];
+  return file;
+}
+
+TEST(PackageList, AtMostTheBoundOfRecords) {
+  const size_t under_4_mib = (4 << 20) - 161 - 1;  // header: 32 + 4 * 32 + 1 bytes
+  struct Case {
+    const char* what;
+    std::string file;
+    std::optional<size_t> rows;  // nothing: no list
+  } cases[] = {
+      {"the bound", EmptyRecords(kMaxPackageRecords), kMaxPackageRecords},
+      {"one past the bound", EmptyRecords(kMaxPackageRecords + 1), std::nullopt},
+      {"just under 4 MiB of records", EmptyRecords(under_4_mib), std::nullopt},
+      {"past the bound only with the deleted ones", EmptyRecords(2 * kMaxPackageRecords, " *"),
+       kMaxPackageRecords},
+      {"all of them deleted", EmptyRecords(under_4_mib, "*"), 0},
+  };
+  for (const auto& c : cases) {
+    auto list = ReadPackageListFile(c.file);
+    ASSERT_EQ(list.has_value(), c.rows.has_value()) << c.what;
+    if (list) {
+      EXPECT_EQ(list->rows.size(), *c.rows) << c.what;
+      if (!list->rows.empty()) {
+        EXPECT_EQ(list->rows.back(), (PackageRow{"", "", "", ""})) << c.what;
+      }
+    }
+    // A table read without the bound is no list either.
+    auto table = DbfTable::Read(c.file);
+    ASSERT_TRUE(table) << c.what;
+    EXPECT_EQ(ReadPackageList(*table).has_value(), c.rows.has_value()) << c.what;
+  }
+  // A notice counts its records too.
+  std::string notice = test::BuildDbf(
+      kFields, std::vector<DbfRecordDef>(kMaxPackageRecords + 1, {{"", "x", "NAPOMENA"}}));
+  EXPECT_FALSE(ReadPackageListFile(notice));
+  EXPECT_FALSE(ReadPackageListFile("not a table"));
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ class StartDownload : public ::testing::Test {
 TEST_F(StartDownload, AWholeFile) {
   const std::string bytes = Pattern(3000);
   ASSERT_TRUE(server_.PutFile("UPDATE/UPDATE.zip", bytes));
+  CRTAJPROGRESS(0);  // the package-list window, which shows the progress
   EXPECT_TRUE(STARTDOWNLOAD("UPDATE.zip"));
   EXPECT_TRUE(Local("voqupd\\UPDATE.zip") == bytes);
   EXPECT_FALSE(FileExists("voqupd\\UPDATE.zip.voqtmp"));
@@ -140,6 +141,55 @@ TEST_F(StartDownload, TransfersThatFailKeepTheOlderFile) {
     EXPECT_EQ(journal, expected) << c.what;
   }
   EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(StartDownload, AFailedTransferKeepsTheDownloadFolderItMade) {
+  ASSERT_TRUE(server_.PutFile("UPDATE/UPDATE.zip", Pattern(20000)));
+  ASSERT_TRUE(server_.PutFile("UPDATE/x/y/UPDATE.zip", Pattern(20000)));
+  ASSERT_TRUE(server_.PutFile("UPDATE/NOSIZE.zip", "HTTP/1.0 200 OK\r\n\r\nhello"));
+  struct Case {
+    const char* what;
+    std::string name;
+    const char* mode;
+    uint64_t at;
+    bool folder;  // "voqupd" is there afterwards, and empty
+  } cases[] = {
+      {"missing on the server", "GONE.zip", "normal", 0, true},
+      {"missing, below folders of its own", "a/b/GONE.zip", "normal", 0, true},
+      {"the bare answer cut short", "UPDATE.zip", "truncate", 5000, true},
+      {"cut short below folders of its own", "x/y/UPDATE.zip", "truncate", 5000, true},
+      // No second connection: the transfer never came to make the folder.
+      {"no size announced", "NOSIZE.zip", "verbatim", 0, false},
+  };
+  for (const auto& c : cases) {
+    server_.Reset();
+    server_.Behave(c.mode, "/UPDATE/", c.at);
+    ASSERT_FALSE(FolderExists("voqupd")) << c.what;
+    EXPECT_FALSE(STARTDOWNLOAD(c.name)) << c.what;
+    EXPECT_EQ(server_.Journal().size(), c.folder ? 3u : 2u) << c.what;
+    if (c.folder) {
+      // Nothing of the failed file is left in it, nor a folder made for it.
+      EXPECT_TRUE(RemoveEmptyFolder("voqupd")) << c.what;
+    } else {
+      EXPECT_FALSE(FolderExists("voqupd")) << c.what;
+    }
+  }
+}
+
+TEST_F(StartDownload, ProgressOnlyInAPackageListWindowThatExists) {
+  ASSERT_TRUE(server_.PutFile("UPDATE/UPDATE.zip", Pattern(3000)));
+  // Without the window none is opened.
+  EXPECT_TRUE(STARTDOWNLOAD("UPDATE.zip"));
+  EXPECT_FALSE(gui::WindowExists(kPackageListWindowName));
+  EXPECT_DOUBLE_EQ(KOLIKO, 2049 * 100.0 / 3000);
+  // The user closes it while the first answer is read: it is not opened again.
+  CRTAJPROGRESS(0);
+  ::PostMessageW(gui::GetWindow(kPackageListWindowName).Hwnd(), WM_CLOSE, 0, 0);
+  KOLIKO = 0;
+  EXPECT_TRUE(STARTDOWNLOAD("UPDATE.zip"));
+  EXPECT_FALSE(gui::WindowExists(kPackageListWindowName));
+  EXPECT_DOUBLE_EQ(KOLIKO, 2049 * 100.0 / 3000);
+  EXPECT_EQ(Local("voqupd\\UPDATE.zip"), Pattern(3000));
 }
 
 TEST_F(StartDownload, OnlyTheFirst800BytesOfTheFirstAnswerAreRead) {

@@ -286,6 +286,22 @@ TEST_F(UpdateCheck, BlanksInTheUpdatePath) {
             "Šaljem trenutnu verziju:?1001&Moja_Firma&PJ1&P&1&__&__&C:\\P\\P.EXE&0&Racun&T&");
 }
 
+TEST_F(UpdateCheck, TheReportsLogLineShowsTheQueryAsSent) {
+  // A CR or LF inside a field goes on the wire as %0D or %0A; the log line shows the same,
+  // and stays one line.
+  Grid1().AddRow(Installed("A\r\nB", "Ra\ncun", "1\r", "C:\\P\\A.EXE", "T", "", "", "d\r\n"));
+  POSALJIVER(false);
+  const std::string sent = "?1001&K1&PJ1&A%0D%0AB&1%0D&__&__&C:\\P\\A.EXE&0&Ra%0Acun&T&d%0D%0A";
+  EXPECT_EQ(server_.Journal()[2], Raw("/cgi-bin/VERZIJEN.CGI" + sent));
+  EXPECT_EQ(test::LogFileTexts(),
+            (Lines{"Šaljem trenutnu verziju:" + sent, "Trenutne verzije poslane"}));
+  const std::string log = ReadFileBytes("update.log").value_or("");
+  size_t lines = 0;
+  for (size_t at = log.find("\r\n"); at != std::string::npos; at = log.find("\r\n", at + 2))
+    ++lines;
+  EXPECT_EQ(lines, 2u);
+}
+
 TEST_F(UpdateCheck, EmptyTableAndReportOnly) {
   constexpr char kNothingNewLabel[] =
       "Trenutno nema novih verzija\r\nprograma. Klikni 'IZLAZ' za izlaz iz programa";
