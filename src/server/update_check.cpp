@@ -27,17 +27,6 @@ constexpr std::string_view kNothingNew =
     "programa. Klikni 'IZLAZ' za izlaz iz programa";
 constexpr std::string_view kReportsSent = "Trenutne verzije su poslane u VOQ\r\n...";
 
-bool check_running = false;
-
-// Marks a check as running until POSALJIVER returns, by whichever way it returns.
-class RunningCheck {
- public:
-  RunningCheck() { check_running = true; }
-  ~RunningCheck() { check_running = false; }
-  RunningCheck(const RunningCheck&) = delete;
-  RunningCheck& operator=(const RunningCheck&) = delete;
-};
-
 // The window and its controls are looked up by name at every use: pending messages are
 // processed in between.
 gui::Window& Win() { return gui::GetWindow(kMainWindowName); }
@@ -193,10 +182,8 @@ void ShowCheckEnd(bool normal) {
 
 }  // namespace
 
-bool UpdateCheckRunning() { return check_running; }
-
 void POSALJIVER(bool lCheck) {
-  RunningCheck running;
+  BusyScope busy;
   PrepareWindow();
   if (!ISINTERNET()) {
     ShowServerUnreachable();

@@ -156,7 +156,7 @@ TEST_F(Installer, InstallsEveryEntryKeepingItsTimeAndMarksTheRow) {
   EXPECT_EQ(installed.Cell(1, 3), "2.2");
   EXPECT_FALSE(InstallButton().Visible());
   EXPECT_FALSE(CountingDown());
-  EXPECT_FALSE(InstallationRunning());
+  EXPECT_FALSE(OperationRunning());
 }
 
 TEST_F(Installer, RowsWithoutAPackageForTheProgramEndAsASuccess) {
@@ -300,7 +300,8 @@ TEST_F(Installer, CountDownCaptionsAndTheRetryOnTheTenthTick) {
   EXPECT_FALSE(CountingDown());
   EXPECT_EQ(nInstallTicks, 0);
   EXPECT_FALSE(InstallButton().Visible());
-  EXPECT_EQ(InstallButton().Caption(), "Instaliraj[10]");
+  // The count-down is over: the next check that offers the button shows no count.
+  EXPECT_EQ(InstallButton().Caption(), "Instaliraj");
 }
 
 TEST_F(Installer, PressedDuringTheCountDownTheCountGoesOnFromWhereItStood) {

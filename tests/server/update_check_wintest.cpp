@@ -365,7 +365,7 @@ TEST_F(UpdateCheck, FailedProbeTouchesNothing) {
   EXPECT_TRUE(Shown("provjeri"));
   for (const char* name : {"Grid_2", "izlaz", "instaliraj", "Label_4", "ProgressBar_1"})
     EXPECT_FALSE(Shown(name)) << name;
-  EXPECT_FALSE(UpdateCheckRunning());
+  EXPECT_FALSE(OperationRunning());
 }
 
 // A server that answers badly during a check: every row still gets its turn, nothing cut
@@ -433,7 +433,7 @@ TEST_F(UpdateCheck, BadAnswersSpoilOnlyTheirOwnRow) {
     EXPECT_EQ(Local(bad + "html"), page ? PageText("Bad (v1)", "1") : PageText("Bad (v9)", "9"));
     for (const char* left : {"zip.voqtmp", "html.voqtmp"}) EXPECT_FALSE(FileExists(bad + left));
     EXPECT_TRUE(Shown("instaliraj"));
-    EXPECT_FALSE(UpdateCheckRunning());
+    EXPECT_FALSE(OperationRunning());
   }
   EXPECT_TRUE(boxes_.Shown().empty());
 }
@@ -498,7 +498,7 @@ TEST_F(UpdateCheck, ButtonStartsItAndTableKeysWaitForIt) {
     EXPECT_TRUE(boxes_.Shown().empty());
     EXPECT_EQ(Grid1().RowCount(), 1);
     EXPECT_EQ(Grid2().Cell(1, 2), "Trenutno nema novih verzija...");
-    EXPECT_FALSE(UpdateCheckRunning());
+    EXPECT_FALSE(OperationRunning());
   }
   // After the check, Delete offers the selected row of the table shown again.
   Grid2().Select(1);
