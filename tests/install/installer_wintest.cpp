@@ -503,6 +503,7 @@ TEST_F(Installer, ARescanStopsTheCountDown) {
   UniqueFile running = FailWithProgramInUse();
   win_->GetTimer("brojac").SetInterval(20);
   win_->BringToFront();
+  ASSERT_TRUE(test::PumpUntil([&] { return InstallButton().Caption() == "Instaliraj[7]"; }));
   test::PressKey('T', VK_MENU);
   ASSERT_TRUE(test::PumpUntil([&] { return !CountingDown(); }, 5000));
   running.Reset();
