@@ -116,22 +116,14 @@ void FinishSucceeded() {
   POSALJIVER(false);
 }
 
-void StopCountdown() {
-  Win().GetTimer("brojac").Disable();
-  InstallButton().SetCaption("Instaliraj");
-  nInstallTicks = 0;
-}
-
 // The tenth tick's retry. Its pass over the pending messages (the button repaints) belongs to
 // the installer run, so no key or button can empty "Grid_2" just before it; a table emptied
 // earlier (the Delete key during the count-down) holds none of the rows that failed, and a
 // run over it would report a success for programs it never installed.
 void Retry() {
   BusyScope busy;
-  Win().GetTimer("brojac").Disable();
-  InstallButton().SetCaption("Instaliraj");
+  StopInstallCountdown();
   InstallButton().Disable();
-  nInstallTicks = 0;
   gui::DoEvents();
   if (Grid().RowCount() == 0) return;
   INSTALIRAJ();
@@ -173,7 +165,7 @@ void INSTALIRAJBROJAC(bool) {
 }
 
 void Rescan() {
-  StopCountdown();
+  StopInstallCountdown();
   TRVERZIJE();
 }
 

@@ -43,7 +43,7 @@ void PrepareWindow() {
   }
   for (std::string_view name : {"Txtbroj", "Txtstr", "Txtpos"}) Win().GetControl(name).Disable();
   // A running install retry count-down stops here.
-  Win().GetTimer("brojac").Disable();
+  StopInstallCountdown();
 }
 
 void ShowServerUnreachable() {

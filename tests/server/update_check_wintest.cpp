@@ -440,6 +440,24 @@ TEST_F(UpdateCheck, BadAnswersSpoilOnlyTheirOwnRow) {
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
+// A check stops a running install retry count-down (the settings dialog's preparation request
+// can start one during it) and leaves no count behind: the button it offers reads
+// "Instaliraj", and a later count-down starts from 10.
+TEST_F(UpdateCheck, ACheckStopsTheCountDownAndLeavesNoCount) {
+  Grid1().AddRow(Installed("Prog", "Racun", "1", "C:\\P\\PROG.EXE"));
+  Serve("update/K1/PJ1/Racun/PROG/PROG.EXE.html", PageText("Prog", "2"));
+  Serve("update/K1/PJ1/Racun/PROG/PROG.EXE.zip", "PK prog");
+  win_->GetTimer("brojac").Enable();
+  win_->GetButton("instaliraj").SetCaption("Instaliraj[6]");
+  nInstallTicks = 4;
+  POSALJIVER();
+  EXPECT_FALSE(win_->GetTimer("brojac").Enabled());
+  EXPECT_TRUE(Shown("instaliraj"));
+  EXPECT_TRUE(win_->GetButton("instaliraj").Enabled());
+  EXPECT_EQ(win_->GetButton("instaliraj").Caption(), "Instaliraj");
+  EXPECT_EQ(nInstallTicks, 0);
+}
+
 // What a person sees while the check works: the labels read from another thread while the
 // package request keeps the program waiting.
 TEST_F(UpdateCheck, LabelsWhileAPackageIsFetched) {
