@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -26,6 +27,8 @@ constexpr auto kRequestWait = std::chrono::seconds(10);
 constexpr int kPollMs = 100;
 constexpr size_t kBlock = 256 * 1024;
 constexpr auto kDrainWait = std::chrono::seconds(1);
+constexpr int kListenQueue = 64;
+constexpr auto kLongestLate = std::chrono::seconds(10);
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -213,7 +216,7 @@ bool Server::Start() {
   sa.sin_port = htons(config_.port);
   ::inet_pton(AF_INET, config_.address.c_str(), &sa.sin_addr);
   if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
-      ::listen(listen_fd_, 64) != 0) {
+      ::listen(listen_fd_, kListenQueue) != 0) {
     error_ = "cannot listen on " + config_.address + ":" + std::to_string(config_.port) + ": " +
              std::strerror(errno);
     ::close(listen_fd_);
@@ -230,27 +233,87 @@ void Server::Stop() {
   if (acceptor_.joinable()) acceptor_.join();
   ::close(listen_fd_);
   listen_fd_ = -1;
+  if (late_filler_ >= 0) ::close(late_filler_);
+  late_filler_ = -1;
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return active_ == 0; });
 }
 
 void Server::AcceptLoop() {
   while (!Stopping()) {
+    if (late_) {
+      EndLate();
+      continue;
+    }
     pollfd p{listen_fd_, POLLIN, 0};
     if (::poll(&p, 1, kPollMs) <= 0) continue;
+    if (late_) continue;  // the filler arrived: it stays in the queue
     int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    {
-      std::lock_guard lock(mutex_);
-      ++active_;
-    }
-    std::thread([this, fd] {
-      Serve(fd);
-      ::close(fd);
-      std::lock_guard lock(mutex_);
-      if (--active_ == 0) idle_.notify_all();
-    }).detach();
+    if (fd >= 0) ServeInBackground(fd);
   }
+}
+
+void Server::ServeInBackground(int fd) {
+  {
+    std::lock_guard lock(mutex_);
+    ++active_;
+  }
+  std::thread([this, fd] {
+    Serve(fd);
+    ::close(fd);
+    std::lock_guard lock(mutex_);
+    if (--active_ == 0) idle_.notify_all();
+  }).detach();
+}
+
+// A queue of length 0 holds one connection; the filler takes that place, and the system drops
+// every connection request that finds the queue full. Runs under mutex_.
+void Server::StartLate(std::chrono::milliseconds pause) {
+  if (late_) return;
+  late_until_ = std::chrono::steady_clock::now() + pause;
+  late_ = true;
+  ::listen(listen_fd_, 0);
+  sockaddr_in own{};
+  socklen_t size = sizeof own;
+  ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&own), &size);
+  late_filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (::connect(late_filler_, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0) {
+    ::close(late_filler_);
+    late_filler_ = -1;
+    ::listen(listen_fd_, kListenQueue);
+    late_ = false;
+  }
+}
+
+// After the pause: the filler is taken out of the queue unserved (connections that were
+// queued before it are served) and the queue gets its length back.
+void Server::EndLate() {
+  std::chrono::steady_clock::time_point until;
+  {
+    std::lock_guard lock(mutex_);
+    until = late_until_;
+  }
+  while (!Stopping() && std::chrono::steady_clock::now() < until) ::usleep(5000);
+  sockaddr_in filler{};
+  socklen_t size = sizeof filler;
+  ::getsockname(late_filler_, reinterpret_cast<sockaddr*>(&filler), &size);
+  pollfd p{listen_fd_, POLLIN, 0};
+  while (!Stopping() && ::poll(&p, 1, kPollMs) > 0) {
+    sockaddr_in peer{};
+    socklen_t peer_size = sizeof peer;
+    int fd = ::accept4(listen_fd_, reinterpret_cast<sockaddr*>(&peer), &peer_size, SOCK_CLOEXEC);
+    if (fd < 0) break;
+    if (peer.sin_port == filler.sin_port) {
+      ::close(fd);
+      break;
+    }
+    ServeInBackground(fd);
+  }
+  std::lock_guard lock(mutex_);
+  ::close(late_filler_);
+  late_filler_ = -1;
+  ::listen(listen_fd_, kListenQueue);
+  late_ = false;
 }
 
 std::vector<std::string> Server::Journal() const {
@@ -337,6 +400,10 @@ std::string Server::Control(std::string_view target) {
     behaviour_ = Behaviour{*mode, QueryValue(query, "match"),
                            std::strtoull(QueryValue(query, "at").c_str(), nullptr, 10),
                            QueryValue(query, "verbatim") == "1"};
+  } else if (command == "late") {
+    auto ms =
+        std::chrono::milliseconds(std::strtoull(QueryValue(query, "ms").c_str(), nullptr, 10));
+    StartLate(std::min<std::chrono::milliseconds>(ms, kLongestLate));
   } else if (command == "prepare") {
     config_.prepare_answer = QueryValue(query, "answer");
   } else {

@@ -23,9 +23,15 @@
 //        from the file's first byte), so that a hand-made header block can be cut or reset.
 //        Applies to the requests whose request line contains S (any case; all when empty).
 //   GET /__ctl/prepare?answer=TEXT      body of "/cgi-bin/voqupd.cgi" (%XX decoded)
+//   GET /__ctl/late?ms=N                accepts late: for N ms (at most 10 s) the listening
+//        queue is kept full, so the system drops every new connection request and a
+//        client's connect waits until its system sends the request again (on Linux about a
+//        second after the first, then 2, 4, ... seconds later); connections made before are
+//        served as ever. The control request is answered once the queue is full.
 // Journal entries escape "\" as "\\", CR as "\r", LF as "\n" and any other byte outside
 // 0x20..0x7E as "\xHH"; a connection closed without a byte is the entry "(no request)".
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -100,6 +106,9 @@ class Server {
   void Send(int fd, const Reply& reply, const Behaviour& b);
   void Hold(int fd);
   void Reset(int fd);
+  void ServeInBackground(int fd);
+  void StartLate(std::chrono::milliseconds pause);
+  void EndLate();
   bool Stopping() const { return stopping_.load(); }
 
   Config config_;
@@ -112,6 +121,11 @@ class Server {
   Behaviour behaviour_;
   int active_ = 0;  // connections being served
   std::condition_variable idle_;
+  // Accepting late: the connection that fills the listening queue (its client end) and
+  // when the acceptor takes it out again.
+  std::atomic<bool> late_{false};
+  int late_filler_ = -1;
+  std::chrono::steady_clock::time_point late_until_;
 };
 
 }  // namespace voq::refserver

@@ -1,6 +1,7 @@
 #include "app/folder_entry.h"
 
 #include <string>
+#include <utility>
 
 #include "common/text.h"
 #include "gui/gui.h"
@@ -16,12 +17,15 @@ constexpr gui::Color kWarningColour{220, 140, 140};
 
 gui::Window& Entry() { return gui::GetWindow(kEntryWindowName); }
 
+// Its save does nothing while a long operation runs, as the settings dialog's buttons do; the
+// window stays open with what was typed.
 void DefineEntryWindow(const std::string& folder) {
   gui::Window& w = gui::DefineWindow({.name = std::string(kEntryWindowName),
                                       .title = "Unos direktorija za pregled verzija",
                                       .at = {0, 0, 440, 200},
                                       .kind = gui::WindowKind::kModal,
                                       .sizable = true});
+  gui::Handler save = UnlessBusy(SPREMIZAPIS);
   w.AddLabel({.name = "lab1", .at = {10, 32, 60, 24}, .text = "Opis:", .font = kBold});
   w.AddLabel({.name = "lab2", .at = {10, 62, 60, 24}, .text = "Direktorij:", .font = kBold});
   w.AddTextBox({.name = "Text1", .at = {70, 30, 140, 24}, .max_length = 255});
@@ -30,7 +34,7 @@ void DefineEntryWindow(const std::string& folder) {
                .at = {200, 100, 100, 30},
                .caption = "Spremi",
                .picture = "ok",
-               .on_click = SPREMIZAPIS});
+               .on_click = std::move(save)});
   w.AddButton({.name = "but2",
                .at = {300, 100, 100, 30},
                .caption = "Odustani",

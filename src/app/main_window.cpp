@@ -62,6 +62,11 @@ void AddClientFields(gui::Window& win) {
   win.AddTextBox({.name = "Txtpos", .at = {390, 65, 140, 20}, .value = cPoslovnica, .font = kBold});
 }
 
+// The update check reads "Grid_1" and "Grid_2" by row number while it lets the window work,
+// and so do the installer while the shell copy's displays and its boxes are shown and the
+// scan while it fills "Grid_1": the buttons and the timer, and the keys below that change the
+// tables or start another long operation, do nothing while one runs (shell/busy.h). "izlaz"
+// ends the program as the close box does, which is never refused.
 void AddProgressAndButtons(gui::Window& win) {
   win.AddProgressBar({.name = "ProgressBar_1", .at = {10, 350, 520, 20}, .low = 0, .high = 100});
   win.AddButton({.name = "provjeri",
@@ -69,40 +74,25 @@ void AddProgressAndButtons(gui::Window& win) {
                  .caption = "Provjeri",
                  .font = kBold,
                  .icon = "next133",
-                 .on_click = [] { POSALJIVER(true); }});
+                 .on_click = UnlessBusy([] { POSALJIVER(true); })});
   win.AddButton({.name = "instaliraj",
                  .at = kButtonPlace,
                  .caption = "Instaliraj",
                  .font = kBold,
                  .icon = "next133",
-                 .on_click = [] { INSTALIRAJ(); }});
+                 .on_click = UnlessBusy(INSTALIRAJ)});
   win.AddButton({.name = "izlaz",
                  .at = kButtonPlace,
                  .caption = "Izlaz",
                  .font = kBold,
                  .icon = "next133",
                  .on_click = [] { gui::GetWindow(kMainWindowName).Release(); }});
-  win.AddTimer({.name = "brojac", .interval_ms = 1000, .enabled = false, .on_tick = [] {
-                  INSTALIRAJBROJAC(false);
-                }});
+  gui::Handler tick = [] { INSTALIRAJBROJAC(false); };
+  win.AddTimer(
+      {.name = "brojac", .interval_ms = 1000, .enabled = false, .on_tick = UnlessBusy(tick)});
 }
 
-// The update check reads "Grid_1" and "Grid_2" by row number while it lets the window work,
-// and so does the installer while the shell copy's displays and its boxes are shown: the keys
-// that change the tables or start another long operation are ignored until they end.
-gui::Handler UnlessBusy(gui::Handler action) {
-  return [action] {
-    if (!UpdateCheckRunning() && !InstallationRunning()) action();
-  };
-}
-
-// A rescan empties "Grid_2" and hides "instaliraj": a retry count-down left running would try
-// an empty table and report a success, so the rescan stops it.
-void Rescan() {
-  gui::GetWindow(kMainWindowName).GetTimer("brojac").Disable();
-  TRVERZIJE(false);
-}
-
+// The viewers (Alt+E, Alt+L) only read files and stay usable while a long operation runs.
 void AddHotKeys(gui::Window& win) {
   win.AddHotKey(gui::kAlt, 'T', UnlessBusy(Rescan));
   win.AddHotKey(gui::kAlt, 'E', POKAZITXT);

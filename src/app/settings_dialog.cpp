@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "app/folder_entry.h"
 #include "app/settings_loader.h"
@@ -52,7 +53,11 @@ void AddFolderControls(gui::Window& d) {
 }
 #pragma GCC diagnostic pop
 
+// The preparation request and the save (which rescans) do nothing while a long operation
+// runs; the dialog stays open with what was typed, and they work again after it.
 void AddLowerControls(gui::Window& d) {
+  gui::Handler prepare = UnlessBusy([] { YEBUPDATE(); });
+  gui::Handler save = UnlessBusy([] { GETPARAM(true); });
   d.AddLabel({.name = "link1",
               .at = {20, 340, 140, 20},
               .text = "Download zadnje verzije",
@@ -66,12 +71,12 @@ void AddLowerControls(gui::Window& d) {
   d.AddButton({.name = "but0",
                .at = {320, 30, 80, 80},
                .caption = "Stavi\r\nzadnje\r\nverzije",
-               .on_click = [] { YEBUPDATE(); }});
+               .on_click = std::move(prepare)});
   d.AddButton({.name = "but1",
                .at = {200, 340, 100, 30},
                .caption = "&Spremi",
                .picture = "ok",
-               .on_click = [] { GETPARAM(true); }});
+               .on_click = std::move(save)});
   d.AddButton({.name = "but2",
                .at = {300, 340, 100, 30},
                .caption = "Odustani",

@@ -5,6 +5,7 @@
 
 #include "common/text.h"
 #include "gui/gui.h"
+#include "install/install.h"
 #include "inventory/inventory.h"
 #include "platform/clock.h"
 #include "platform/file.h"
@@ -142,7 +143,7 @@ void GETPARAM(bool lSave, bool lScan) {
   WriteVersionListHeader();
   if (lSave && gui::WindowExists(kSettingsDialogName)) {
     Dialog().Release();
-    TRVERZIJE();
+    Rescan();
   }
   if (lScan) TRVERZIJE();
 }

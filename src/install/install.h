@@ -13,9 +13,11 @@ void INSTALIRAJ();
 // Tick handler of the main window's timer "brojac": the install retry count-down, which runs
 // the installer again on its tenth tick. `lReset` is always false and changes nothing.
 void INSTALIRAJBROJAC(bool lReset = false);
-// True while INSTALIRAJ runs: the main window's keys that change its tables or start another
-// long operation wait for it to end.
-bool InstallationRunning();
+// The rescan of every road that rescans (Alt+T, the settings dialog's save, the installer's
+// own after a success): the install retry count-down stops, "instaliraj" is captioned
+// "Instaliraj" again and the tick count starts from 0, then the folder scan runs. The scan
+// empties "Grid_2", so no retry may go on over it.
+void Rescan();
 
 // The step every entry takes before the installer copies it into the program folder, by the
 // end of the unpacked file's path `cSource`: the updater's executable replaces the running one

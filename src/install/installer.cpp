@@ -23,20 +23,6 @@ constexpr std::string_view kSucceeded =
     "Nove verzije su uspješno instalirane...\r\n\r\nOva poruka će se zatvoriti za 10 sekundi";
 constexpr int kRetryTicks = 10;
 
-bool install_running = false;
-
-// Marks an installation as running for as long as it lives.
-class RunningInstall {
- public:
-  RunningInstall() : outer_(install_running) { install_running = true; }
-  ~RunningInstall() { install_running = outer_; }
-  RunningInstall(const RunningInstall&) = delete;
-  RunningInstall& operator=(const RunningInstall&) = delete;
-
- private:
-  bool outer_;
-};
-
 // Looked up by name at every use: the shell copy's displays and the boxes let the window's
 // events run in between.
 gui::Window& Win() { return gui::GetWindow(kMainWindowName); }
@@ -144,16 +130,28 @@ void FinishSucceeded() {
   MSGT(10, kSucceeded, "OK", "INFO");
   InstallButton().Hide();
   Win().GetControl("izlaz").Show();
-  TRVERZIJE();
+  Rescan();
   POSALJIVER(false);
+}
+
+// The tenth tick's retry. Its pass over the pending messages (the button repaints) belongs to
+// the installer run, so no key or button can empty "Grid_2" just before it; a table emptied
+// earlier (the Delete key during the count-down) holds none of the rows that failed, and a
+// run over it would report a success for programs it never installed.
+void Retry() {
+  BusyScope busy;
+  StopInstallCountdown();
+  InstallButton().Disable();
+  gui::DoEvents();
+  if (Grid().RowCount() == 0) return;
+  INSTALIRAJ();
+  TrimWorkingSet();
 }
 
 }  // namespace
 
-bool InstallationRunning() { return install_running; }
-
 void INSTALIRAJ() {
-  RunningInstall running;
+  BusyScope busy;
   bool failed = false;
   // A running count-down stops here.
   Win().GetTimer("brojac").Disable();
@@ -176,15 +174,17 @@ void INSTALIRAJBROJAC(bool) {
   InstallButton().Show();
   ++nInstallTicks;
   if (nInstallTicks >= kRetryTicks) {
-    Win().GetTimer("brojac").Disable();
-    InstallButton().SetCaption("Instaliraj");
-    InstallButton().Disable();
-    nInstallTicks = 0;
-    gui::DoEvents();
-    INSTALIRAJ();
-    TrimWorkingSet();
+    Retry();
+    // Only a retry that failed again counts on; a retry that did not run or installed
+    // everything ended the count-down and leaves "instaliraj" captioned "Instaliraj".
+    if (!Win().GetTimer("brojac").Enabled()) return;
   }
   InstallButton().SetCaption(CountdownCaption(nInstallTicks));
+}
+
+void Rescan() {
+  StopInstallCountdown();
+  TRVERZIJE();
 }
 
 }  // namespace voq

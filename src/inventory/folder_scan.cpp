@@ -96,6 +96,7 @@ void ScanFile(const std::string& dir, const std::string& opis, const FolderEntry
 std::vector<FolderEntry> GETFILES(std::string_view cMask) { return ListFolder(cMask); }
 
 void TRVERZIJE(bool lSend) {
+  BusyScope busy;
   ShowScanStart();
   int total = CountListedFiles();
   ShowProgressRange(total);

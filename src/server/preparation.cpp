@@ -49,6 +49,8 @@ void OfferPreparationPage() {
 }  // namespace
 
 void YEBUPDATE(bool lSilent) {
+  // One operation from its question on: no check or installer run starts while it is asked.
+  BusyScope busy;
   if (!lSilent && !gui::MsgYesNo("Želiš pripremiti nove verzije?")) return;
   if (gui::WindowExists(kSettingsDialogName)) gui::GetWindow(kSettingsDialogName).Release();
   // The server learns the versions installed now before it prepares anything.

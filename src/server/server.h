@@ -12,9 +12,6 @@ namespace voq {
 // version, the update package of every row of "Grid_1", listed in "Grid_2"; or the
 // report-only run (false), the version reports alone. Both keep the fiscal module current.
 void POSALJIVER(bool lCheck = true);
-// True while POSALJIVER runs: the main window ignores the keys that would change its tables
-// or start another long operation meanwhile.
-bool UpdateCheckRunning();
 
 // Fetches the fiscal module's six files into the download folder (once per update check).
 void PREUZMI_FISKALNI();

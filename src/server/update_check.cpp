@@ -28,17 +28,6 @@ constexpr std::string_view kNothingNew =
     "programa. Klikni 'IZLAZ' za izlaz iz programa";
 constexpr std::string_view kReportsSent = "Trenutne verzije su poslane u VOQ\r\n...";
 
-bool check_running = false;
-
-// Marks a check as running until POSALJIVER returns, by whichever way it returns.
-class RunningCheck {
- public:
-  RunningCheck() { check_running = true; }
-  ~RunningCheck() { check_running = false; }
-  RunningCheck(const RunningCheck&) = delete;
-  RunningCheck& operator=(const RunningCheck&) = delete;
-};
-
 // The window and its controls are looked up by name at every use: pending messages are
 // processed in between.
 gui::Window& Win() { return gui::GetWindow(kMainWindowName); }
@@ -55,7 +44,7 @@ void PrepareWindow() {
   }
   for (std::string_view name : {"Txtbroj", "Txtstr", "Txtpos"}) Win().GetControl(name).Disable();
   // A running install retry count-down stops here.
-  Win().GetTimer("brojac").Disable();
+  StopInstallCountdown();
 }
 
 void ShowServerUnreachable() {
@@ -195,10 +184,8 @@ void ShowCheckEnd(bool normal) {
 
 }  // namespace
 
-bool UpdateCheckRunning() { return check_running; }
-
 void POSALJIVER(bool lCheck) {
-  RunningCheck running;
+  BusyScope busy;
   PrepareWindow();
   if (!ISINTERNET()) {
     ShowServerUnreachable();

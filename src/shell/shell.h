@@ -1,7 +1,10 @@
 #pragma once
 // The services of the application shell that every subsystem calls: the shared state, the
-// settings file, the log, the run counter, the message boxes, the tool-tip notice, the path
-// helper, the deployment settings and the names of the shared windows and files.
+// busy state of the long operations, the stop of the install retry count-down, the settings
+// file, the log, the run counter, the message boxes, the tool-tip notice, the path helper, the
+// deployment settings and the names of the shared windows and files.
+#include "shell/busy.h"
+#include "shell/countdown.h"
 #include "shell/counter_text.h"
 #include "shell/deployment.h"
 #include "shell/file_names.h"

@@ -18,6 +18,7 @@
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/shell_open.h"
+#include "shell/busy.h"
 #include "shell/deployment.h"
 #include "shell/globals.h"
 #include "support/control_checks.h"
@@ -259,6 +260,38 @@ TEST_F(SettingsDialog, AddingAFolderThroughTheChooserAndTheEntryWindow) {
   EXPECT_FALSE(main_enabled);
   // "Win1" does not take the foreground from a window that opened over it.
   EXPECT_EQ(foreground, entry);
+}
+
+// The folder entry's "Spremi" does nothing while a long operation runs (a check started under
+// the dialog: here the busy mark it sets): "Win_6" stays open with what was typed and "grid2"
+// keeps its rows. Once the operation is over the same click adds the row.
+TEST_F(SettingsDialog, EntryWindowsSaveWaitsForARunningOperation) {
+  test::GuiScript script;
+  bool open_while_busy = false;
+  std::string typed;
+  int rows_while_busy = 0;
+  script.WhenShown("Win1", [&](gui::Window& d) {
+    boxes_.AnswerText("C:\\Programi\\Novi");
+    d.GetButton("Bt_trazidir1").Click();  // waits in "Win_6" while the next steps run
+  });
+  script.WhenShown("Win_6", [&](gui::Window& w) {
+    w.GetTextBox("Text1").SetValue("Novi");
+    {
+      BusyScope check;
+      ::PostMessageW(w.GetControl("but1").Hwnd(), BM_CLICK, 0, 0);
+      test::PumpUntil([] { return false; }, 200);
+      open_while_busy = gui::WindowExists("Win_6");
+      typed = w.GetTextBox("Text1").Value();
+      rows_while_busy = Grid().RowCount();
+    }
+    ::PostMessageW(w.GetControl("but1").Hwnd(), BM_CLICK, 0, 0);
+  });
+  script.When([] { return !gui::WindowExists("Win_6"); },
+              [&] { Win1().GetButton("but2").Click(); });
+  Run(script);
+  EXPECT_TRUE(open_while_busy);
+  EXPECT_EQ(typed, "Novi");
+  EXPECT_EQ(rows_while_busy, 3);
 }
 
 // Both notices in turn when both fields are empty, each closed with a click; only the

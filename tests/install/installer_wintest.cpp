@@ -17,6 +17,7 @@
 #include "platform/wide.h"
 #include "shell/shell.h"
 #include "support/gui_probe.h"
+#include "support/gui_script.h"
 #include "support/install_fixtures.h"
 #include "support/main_window_test.h"
 #include "support/scripted_presenter.h"
@@ -156,7 +157,7 @@ TEST_F(Installer, InstallsEveryEntryKeepingItsTimeAndMarksTheRow) {
   EXPECT_EQ(installed.Cell(1, 3), "2.2");
   EXPECT_FALSE(InstallButton().Visible());
   EXPECT_FALSE(CountingDown());
-  EXPECT_FALSE(InstallationRunning());
+  EXPECT_FALSE(OperationRunning());
 }
 
 TEST_F(Installer, RowsWithoutAPackageForTheProgramEndAsASuccess) {
@@ -300,7 +301,8 @@ TEST_F(Installer, CountDownCaptionsAndTheRetryOnTheTenthTick) {
   EXPECT_FALSE(CountingDown());
   EXPECT_EQ(nInstallTicks, 0);
   EXPECT_FALSE(InstallButton().Visible());
-  EXPECT_EQ(InstallButton().Caption(), "Instaliraj[10]");
+  // The count-down is over: the next check that offers the button shows no count.
+  EXPECT_EQ(InstallButton().Caption(), "Instaliraj");
 }
 
 TEST_F(Installer, PressedDuringTheCountDownTheCountGoesOnFromWhereItStood) {
@@ -481,39 +483,60 @@ TEST_F(Installer, ASecondInstallOfTheSamePackageRefreshesNoTable) {
 }
 
 // Keys that change the tables or start another long operation are ignored while the installer
-// runs: here Alt+T, waiting in the queue, reaches the window during the rescan that follows a
-// success, which must not start a second rescan inside the first.
-TEST_F(Installer, TheRescanKeyIsIgnoredWhileTheInstallerRuns) {
-  PutFinPackage({{"FIN.EXE", test::StampedExe(test::TextStamp("FIN (v2.2)")), kJuly}});
-  AddRow(kFinUrl, Fin("FIN.EXE"));
+// runs: here each key, waiting in the queue, reaches the window during the rescan that follows
+// a success, which must not start a second rescan inside the first nor open the settings
+// dialog (whose save rescans).
+TEST_F(Installer, KeysThatRescanOrOpenTheSettingsAreIgnoredWhileTheInstallerRuns) {
   CDIR[1] = temp_.File("prog\\FIN");
   COPIS[1] = "Financije";
+  test::GuiScript script;
+  int dialogs = 0;
+  script.When([] { return gui::WindowExists(kSettingsDialogName); },
+              [&] {
+                ++dialogs;
+                gui::GetWindow(kSettingsDialogName).Release();
+              });
   win_->BringToFront();
   test::PumpUntil([] { return false; }, 300);
-  test::PressKey('T', VK_MENU);
-  MSG m;
-  ASSERT_TRUE(test::PumpUntil(
-      [&] { return ::PeekMessageW(&m, win_->Hwnd(), WM_HOTKEY, WM_HOTKEY, PM_NOREMOVE) != 0; },
-      3000));
-  INSTALIRAJ();
-  // One scan wrote the program's line into the version list once.
-  std::string list = Bytes(kVersionListFileName.data());
-  size_t blocks = 0;
-  for (size_t at = list.find(temp_.File("prog\\FIN")); at != std::string::npos;
-       at = list.find(temp_.File("prog\\FIN"), at + 1)) {
-    ++blocks;
+  struct Key {
+    WORD key;
+    WORD modifier;
+  } keys[] = {{'T', VK_MENU}, {'P', VK_MENU}, {'P', VK_CONTROL}, {VK_F9, 0}};
+  size_t runs = 0;
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.key + 1000 * k.modifier);
+    PutFinPackage({{"FIN.EXE", test::StampedExe(test::TextStamp("FIN (v2.2)")), kJuly}});
+    Grid().DeleteAllRows();
+    AddRow(kFinUrl, Fin("FIN.EXE"));
+    test::PressKey(k.key, k.modifier);
+    MSG m;
+    ASSERT_TRUE(test::PumpUntil(
+        [&] { return ::PeekMessageW(&m, win_->Hwnd(), WM_HOTKEY, WM_HOTKEY, PM_NOREMOVE) != 0; },
+        3000));
+    INSTALIRAJ();
+    ++runs;
+    // One scan per run wrote the program's line into the version list.
+    std::string list = Bytes(kVersionListFileName.data());
+    size_t blocks = 0;
+    for (size_t at = list.find(temp_.File("prog\\FIN")); at != std::string::npos;
+         at = list.find(temp_.File("prog\\FIN"), at + 1)) {
+      ++blocks;
+    }
+    EXPECT_EQ(blocks, runs) << list;
+    EXPECT_FALSE(test::PumpUntil(
+        [&] { return ::PeekMessageW(&m, win_->Hwnd(), WM_HOTKEY, WM_HOTKEY, PM_NOREMOVE) != 0; },
+        100));
   }
-  EXPECT_EQ(blocks, 1u) << list;
-  EXPECT_FALSE(test::PumpUntil(
-      [&] { return ::PeekMessageW(&m, win_->Hwnd(), WM_HOTKEY, WM_HOTKEY, PM_NOREMOVE) != 0; },
-      100));
+  EXPECT_EQ(dialogs, 0);
 }
 
-// A rescan during the count-down stops it: the table it empties is not retried.
+// A rescan during the count-down stops it: the table it empties is not retried, and the next
+// check that offers the button shows no count left over.
 TEST_F(Installer, ARescanStopsTheCountDown) {
   UniqueFile running = FailWithProgramInUse();
   win_->GetTimer("brojac").SetInterval(20);
   win_->BringToFront();
+  ASSERT_TRUE(test::PumpUntil([&] { return InstallButton().Caption() == "Instaliraj[7]"; }));
   test::PressKey('T', VK_MENU);
   ASSERT_TRUE(test::PumpUntil([&] { return !CountingDown(); }, 5000));
   running.Reset();
@@ -522,6 +545,58 @@ TEST_F(Installer, ARescanStopsTheCountDown) {
   EXPECT_FALSE(InstallButton().Visible());
   EXPECT_TRUE(Boxes().empty());  // no retry, so no success box
   EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
+  EXPECT_EQ(InstallButton().Caption(), "Instaliraj");
+  EXPECT_EQ(nInstallTicks, 0);
+}
+
+// "&Spremi" of the settings dialog, opened with F9 during the count-down, saves and rescans.
+// The rescan stops the count-down: no retry over the emptied table, so no success box and no
+// report-only check, the program not installed (even once it is free), and the button
+// captioned "Instaliraj" again.
+TEST_F(Installer, ASaveDuringTheCountDownStopsIt) {
+  ASSERT_TRUE(WriteFileBytes("Update.ini", std::string("[Main]\r\nBroj=1001\r\nStranka=K1\r\n"
+                                                       "Poslovnica=PJ1\r\nServer=") +
+                                               kNoServer + "\r\n"));
+  UniqueFile running = FailWithProgramInUse();
+  win_->GetTimer("brojac").SetInterval(50);
+  win_->Show();
+  win_->BringToFront();
+  test::PumpUntil([] { return false; }, 300);
+  test::GuiScript script;
+  bool counting_in_dialog = false;
+  script.WhenShown(std::string(kSettingsDialogName), [&](gui::Window& d) {
+    counting_in_dialog =
+        test::PumpUntil([&] { return InstallButton().Caption().starts_with("Instaliraj["); }, 3000);
+    ::PostMessageW(d.GetControl("but1").Hwnd(), BM_CLICK, 0, 0);
+  });
+  test::PressKey(VK_F9);
+  ASSERT_TRUE(test::PumpUntil(
+      [&] { return script.Finished() && !gui::WindowExists(kSettingsDialogName); }, 10000));
+  EXPECT_TRUE(counting_in_dialog);
+  running.Reset();  // a retry over the program's row would install it now
+  test::PumpUntil([] { return false; }, 1500);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
+  EXPECT_EQ(Grid().RowCount(), 0);
+  EXPECT_FALSE(CountingDown());
+  EXPECT_EQ(InstallButton().Caption(), "Instaliraj");
+  EXPECT_EQ(nInstallTicks, 0);
+}
+
+// A table emptied during the count-down (the Delete key on its rows) holds none of the rows
+// that failed: the tenth tick runs no installer, so no success box, and the count-down ends.
+TEST_F(Installer, ATableEmptiedDuringTheCountDownIsNotRetried) {
+  UniqueFile running = FailWithProgramInUse();
+  for (int tick = 1; tick <= 3; ++tick) INSTALIRAJBROJAC(false);
+  Grid().DeleteRow(1);
+  running.Reset();
+  for (int tick = 4; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_FALSE(CountingDown());
+  EXPECT_EQ(nInstallTicks, 0);
+  EXPECT_EQ(InstallButton().Caption(), "Instaliraj");
+  auto texts = test::LogFileTexts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Raspakiran:") + kFinPackage), 1);
 }
 
 class SelfUpdate : public Installer {

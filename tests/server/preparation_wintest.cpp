@@ -16,6 +16,7 @@
 #include "platform/tcp_client.h"
 #include "server/preparation_text.h"
 #include "server/server.h"
+#include "shell/busy.h"
 #include "shell/deployment.h"
 #include "shell/globals.h"
 #include "support/gui_probe.h"
@@ -299,6 +300,28 @@ TEST_F(Preparation, InteractiveYesToTheOfferOpensTheServersPage) {
   EXPECT_EQ(opened_[0].show, 0);
   EXPECT_FALSE(gui::WindowExists("Win1"));
   EXPECT_EQ(PreparationLines(), Expected(true));
+}
+
+// The preparation request is one long operation from its question to its end, the time
+// between its two checks included: the first check, nested in it, leaves it marked busy, so
+// the roads into another operation stay closed while the offer is open.
+TEST_F(Preparation, BusyFromTheQuestionToTheEnd) {
+  class Noting : public test::ScriptedPresenter {
+   public:
+    gui::BoxAnswer Present(const gui::BoxRequest& request) override {
+      busy.push_back(OperationRunning());
+      return ScriptedPresenter::Present(request);
+    }
+    std::vector<bool> busy;
+  } boxes;
+  Answer("OK2");
+  boxes.Answer(IDYES);
+  boxes.Answer(IDNO);
+  YEBUPDATE();
+  ASSERT_EQ(boxes.Shown().size(), 2u);
+  EXPECT_EQ(boxes.Shown()[1].text, kOffer);
+  EXPECT_EQ(boxes.busy, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(OperationRunning());
 }
 
 // The real question boxes, answered by a person on another thread: Yes, then No to the

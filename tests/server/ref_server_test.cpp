@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace voq::refserver {
 namespace {
@@ -257,6 +259,23 @@ TEST_F(RefServerTest, ResetsTheConnectionOnRequest) {
   EXPECT_EQ(Get("/UPDATE/KLIJENT/RAW.TXT"),
             "HTTP/1.0 200 OK\r\nServer: voq-refserver\r\nContent-Type: application/octet-stream"
             "\r\nContent-Length: 22\r\n\r\nHTTP/1.0 200 OK\r\n\r\nraw");
+}
+
+// Accepting late: a connect made during the pause waits until the client's system asks again
+// after it, and is then served as ever; what filled the queue leaves no trace in the journal.
+TEST_F(RefServerTest, AcceptsLateOnRequest) {
+  using Clock = std::chrono::steady_clock;
+  EXPECT_EQ(BodyOf(Get("/__ctl/late?ms=400")), "OK\n");
+  Clock::time_point start = Clock::now();
+  EXPECT_EQ(BodyOf(Get("/cgi-bin/logiraj.cgi?late")), "OK");
+  Clock::duration waited = Clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(400));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_EQ(server_->Journal(),
+            std::vector<std::string>{"GET /cgi-bin/logiraj.cgi?late HTTP/1.0\r\n\r\n"});
+  start = Clock::now();
+  EXPECT_EQ(BodyOf(Get("/cgi-bin/logiraj.cgi?again")), "OK");
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(300));
 }
 
 TEST(RefServerAddress, OnlyLoopbackIsServed) {

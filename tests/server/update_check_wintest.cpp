@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/settings_dialog.h"
 #include "gui/gui.h"
 #include "platform/file.h"
 #include "platform/file_copy.h"
@@ -21,6 +22,7 @@
 #include "server/server.h"
 #include "shell/shell.h"
 #include "support/gui_probe.h"
+#include "support/gui_script.h"
 #include "support/log_lines.h"
 #include "support/main_window_test.h"
 #include "support/refserver_control.h"
@@ -381,7 +383,7 @@ TEST_F(UpdateCheck, FailedProbeTouchesNothing) {
   EXPECT_TRUE(Shown("provjeri"));
   for (const char* name : {"Grid_2", "izlaz", "instaliraj", "Label_4", "ProgressBar_1"})
     EXPECT_FALSE(Shown(name)) << name;
-  EXPECT_FALSE(UpdateCheckRunning());
+  EXPECT_FALSE(OperationRunning());
 }
 
 // A server that answers badly during a check: every row still gets its turn, nothing cut
@@ -449,9 +451,27 @@ TEST_F(UpdateCheck, BadAnswersSpoilOnlyTheirOwnRow) {
     EXPECT_EQ(Local(bad + "html"), page ? PageText("Bad (v1)", "1") : PageText("Bad (v9)", "9"));
     for (const char* left : {"zip.voqtmp", "html.voqtmp"}) EXPECT_FALSE(FileExists(bad + left));
     EXPECT_TRUE(Shown("instaliraj"));
-    EXPECT_FALSE(UpdateCheckRunning());
+    EXPECT_FALSE(OperationRunning());
   }
   EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+// A check stops a running install retry count-down (the settings dialog's preparation request
+// can start one during it) and leaves no count behind: the button it offers reads
+// "Instaliraj", and a later count-down starts from 10.
+TEST_F(UpdateCheck, ACheckStopsTheCountDownAndLeavesNoCount) {
+  Grid1().AddRow(Installed("Prog", "Racun", "1", "C:\\P\\PROG.EXE"));
+  Serve("update/K1/PJ1/Racun/PROG/PROG.EXE.html", PageText("Prog", "2"));
+  Serve("update/K1/PJ1/Racun/PROG/PROG.EXE.zip", "PK prog");
+  win_->GetTimer("brojac").Enable();
+  win_->GetButton("instaliraj").SetCaption("Instaliraj[6]");
+  nInstallTicks = 4;
+  POSALJIVER();
+  EXPECT_FALSE(win_->GetTimer("brojac").Enabled());
+  EXPECT_TRUE(Shown("instaliraj"));
+  EXPECT_TRUE(win_->GetButton("instaliraj").Enabled());
+  EXPECT_EQ(win_->GetButton("instaliraj").Caption(), "Instaliraj");
+  EXPECT_EQ(nInstallTicks, 0);
 }
 
 // What a person sees while the check works: the labels read from another thread while the
@@ -487,17 +507,17 @@ TEST_F(UpdateCheck, LabelsWhileAPackageIsFetched) {
   EXPECT_FALSE(FileExists("voqupd\\update\\K1\\PJ1\\Racun\\PROG\\PROG.EXE.zip"));
 }
 
-// The button starts the check; the keys that would change the tables under it do nothing
-// while it runs, and work again after it.
+// The button starts the check; the keys that would change the tables under it or open the
+// settings dialog (whose save rescans) do nothing while it runs, and work again after it.
 TEST_F(UpdateCheck, ButtonStartsItAndTableKeysWaitForIt) {
   win_->BringToFront();
   test::PumpUntil([] { return false; }, 300);
   struct Key {
     WORD key;
     WORD modifier;
-  } keys[] = {{VK_DELETE, 0}, {'T', VK_MENU}};
+  } keys[] = {{VK_DELETE, 0}, {'T', VK_MENU}, {'P', VK_MENU}, {'P', VK_CONTROL}, {VK_F9, 0}};
   for (const Key& k : keys) {
-    SCOPED_TRACE(k.key);
+    SCOPED_TRACE(k.key + 1000 * k.modifier);
     Grid1().DeleteAllRows();
     Grid1().AddRow(Installed("A", "Racun", "1", "C:\\P\\A.EXE"));
     Grid1().Show();
@@ -514,13 +534,90 @@ TEST_F(UpdateCheck, ButtonStartsItAndTableKeysWaitForIt) {
     EXPECT_TRUE(boxes_.Shown().empty());
     EXPECT_EQ(Grid1().RowCount(), 1);
     EXPECT_EQ(Grid2().Cell(1, 2), "Trenutno nema novih verzija...");
-    EXPECT_FALSE(UpdateCheckRunning());
+    EXPECT_FALSE(gui::WindowExists(kSettingsDialogName));
+    EXPECT_FALSE(OperationRunning());
   }
-  // After the check, Delete offers the selected row of the table shown again.
+  // After the check, Delete offers the selected row of the table shown again, and F9 opens
+  // the settings dialog.
   Grid2().Select(1);
   boxes_.Answer(IDNO);
   test::PressKey(VK_DELETE);
   EXPECT_TRUE(test::PumpUntil([&] { return !boxes_.Shown().empty(); }));
+  test::GuiScript script;
+  script.WhenShown(std::string(kSettingsDialogName), [](gui::Window& d) { d.Release(); });
+  test::PressKey(VK_F9);
+  EXPECT_TRUE(test::PumpUntil([&] { return script.Finished(); }));
+}
+
+// A person clicks "Provjeri" again while a slow network holds the connectivity probe's
+// connect (a server that accepts late): the second click does nothing. One check: the counter
+// taken once, each program reported and looked up once.
+TEST_F(UpdateCheck, ASecondClickWhileTheProbeWaitsDoesNothing) {
+  Grid1().AddRow(Installed("A", "Racun", "1", "C:\\P\\A.EXE"));
+  Grid1().AddRow(Installed("B", "Racun", "1", "C:\\P\\B.EXE"));
+  HWND provjeri = win_->GetControl("provjeri").Hwnd();
+  server_.Late(600);
+  std::thread person([provjeri] {
+    ::Sleep(250);
+    ::PostMessageW(provjeri, BM_CLICK, 0, 0);
+  });
+  DWORD start = ::GetTickCount();
+  win_->GetButton("provjeri").Click();
+  DWORD took = ::GetTickCount() - start;
+  person.join();
+  EXPECT_GE(took, 600u) << "the probe did not wait";
+  MSG m;
+  EXPECT_FALSE(::PeekMessageW(&m, provjeri, 0, 0, PM_NOREMOVE)) << "the click came after it";
+
+  Lines expected = CheckStart();
+  for (const char* exe : {"A", "B"}) {
+    const std::string e = exe;
+    expected.push_back(
+        Raw("/cgi-bin/VERZIJEN.CGI?1001&K1&PJ1&" + e + "&1&__&__&C:\\P\\" + e + ".EXE&0&Racun&T&"));
+    expected.push_back(Web("/update/K1/PJ1/Racun/" + e + "/" + e + ".EXE.html"));
+  }
+  EXPECT_EQ(server_.Journal(), expected);
+  EXPECT_EQ(Local("counter.dat"), "         1\x1A");
+  EXPECT_EQ(Grid2Rows().size(), 1u);
+  EXPECT_FALSE(OperationRunning());
+}
+
+// The settings dialog can be open when a check starts. Its preparation request ("but0") and
+// its save ("&Spremi", which rescans) clicked during the check do nothing: no question, no
+// save, the dialog open with what was typed. After the check both work.
+TEST_F(UpdateCheck, TheSettingsDialogsButtonsWaitForTheCheck) {
+  Grid1().AddRow(Installed("A", "Racun", "1", "C:\\P\\A.EXE"));
+  const std::string settings = Local("Update.ini");
+  win_->Show();
+  test::GuiScript script;
+  bool open_after_check = false;
+  std::string typed;
+  size_t boxes_after_check = 99;
+  script.WhenShown(std::string(kSettingsDialogName), [&](gui::Window& d) {
+    d.GetTextBox("Txtstranka").SetValue("Nova Firma");
+    // The clicks wait in the queue; the check's first look at pending messages finds them.
+    ::PostMessageW(d.GetControl("but0").Hwnd(), BM_CLICK, 0, 0);
+    ::PostMessageW(d.GetControl("but1").Hwnd(), BM_CLICK, 0, 0);
+    win_->GetButton("provjeri").Click();
+    open_after_check = gui::WindowExists(kSettingsDialogName);
+    typed = d.GetTextBox("Txtstranka").Value();
+    boxes_after_check = boxes_.Shown().size();
+    // Now the preparation request asks (and is refused), and the save stores and closes.
+    boxes_.Answer(IDNO);
+    ::PostMessageW(d.GetControl("but0").Hwnd(), BM_CLICK, 0, 0);
+    test::PumpUntil([&] { return boxes_.Shown().size() > boxes_after_check; });
+    ::PostMessageW(d.GetControl("but1").Hwnd(), BM_CLICK, 0, 0);
+  });
+  EXPECT_TRUE(POKAZIINI());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(open_after_check);
+  EXPECT_EQ(typed, "Nova Firma");
+  EXPECT_EQ(boxes_after_check, 0u);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text, "Želiš pripremiti nove verzije?");
+  EXPECT_FALSE(gui::WindowExists(kSettingsDialogName));
+  EXPECT_NE(Local("Update.ini"), settings);
+  EXPECT_NE(Local("Update.ini").find("\r\nStranka=NovaFirma\r\n"), std::string::npos);
 }
 
 }  // namespace

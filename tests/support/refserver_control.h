@@ -52,6 +52,9 @@ class RefServer {
     Control("behave?mode=" + mode + "&match=" + match + "&at=" + std::to_string(at) +
             (verbatim ? "&verbatim=1" : ""));
   }
+  // For `ms` milliseconds the server accepts no connection and a connect waits, as over a slow
+  // network; the client's system asks again after about a second.
+  void Late(int ms) const { Control("late?ms=" + std::to_string(ms)); }
   // Every request received since the last reset, as raw bytes ("" for a connection that
   // was closed without a byte).
   std::vector<std::string> Journal() const {
