@@ -17,6 +17,7 @@
 #include "platform/wide.h"
 #include "server/request_text.h"
 #include "server/server.h"
+#include "shell/busy.h"
 #include "shell/deployment.h"
 #include "shell/globals.h"
 #include "support/log_lines.h"
@@ -338,7 +339,7 @@ class FiscalModuleInCheck : public test::MainWindowTest {
     DeleteFilePath("update.log");
     server_.Reset();
     POSALJIVER(normal);
-    EXPECT_FALSE(UpdateCheckRunning());
+    EXPECT_FALSE(OperationRunning());
     return test::LogFileTexts();
   }
   // The lines a one-row check logged before the row's version report: the module's.
