@@ -24,8 +24,9 @@ void Control::Create(const wchar_t* window_class, const std::wstring& text, DWOR
 
 // A new child comes last in its window's order. Labels are kept beneath every other control,
 // so that a box or a button whose place overlaps a label's is drawn whole over it (each child
-// is clipped by the siblings above it); a later label lies above an earlier one. The other
-// controls keep the order of their definition among themselves, which is the Tab order.
+// is clipped by the siblings above it); a later label lies above an earlier one, and a label
+// given a text comes above the other labels. The other controls keep the order of their
+// definition among themselves, which is the Tab order.
 void Control::PlaceAboveLabels() {
   HWND top_label = nullptr;
   for (HWND h = ::GetWindow(parent_.Hwnd(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
@@ -35,7 +36,7 @@ void Control::PlaceAboveLabels() {
       break;
     }
   }
-  if (!top_label) return;
+  if (!top_label || top_label == hwnd_) return;
   HWND above = ::GetWindow(top_label, GW_HWNDPREV);
   ::SetWindowPos(hwnd_, above ? above : HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);

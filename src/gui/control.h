@@ -61,7 +61,7 @@ class Control {
   ControlKind kind_;
   HWND hwnd_ = nullptr;
 
- private:
+  // Puts the control just above the labels of its window (beneath every other control).
   void PlaceAboveLabels();
 };
 

@@ -53,6 +53,9 @@ void Label::FitText() {
 
 void Label::SetText(std::string_view text) {
   SetWindowText(hwnd_, text);
+  // Where labels overlap ("Label_4" and "Label_5"), the text written last shows; an empty
+  // label leaves the text of one beneath it alone.
+  if (!text.empty()) PlaceAboveLabels();
   // The old text would stay under a label drawn on the window's own background.
   Redraw();
 }

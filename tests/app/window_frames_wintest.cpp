@@ -18,7 +18,9 @@
 #include "gui/gdi.h"
 #include "gui/gui.h"
 #include "install/install.h"
+#include "install/install_rules.h"
 #include "platform/file.h"
+#include "platform/wide.h"
 #include "server/package_window.h"
 #include "shell/shell.h"
 #include "support/frame_checks.h"
@@ -136,6 +138,16 @@ COLORREF ScreenPixel(HWND window, int x, int y) {
   return ::GetPixel(screen.Get(), p.x, p.y);
 }
 
+// Whether the text colour shows somewhere in this part of the window's client area.
+bool HasText(HWND window, const gui::Rect& part) {
+  for (int x = part.left; x < part.left + part.width; ++x) {
+    for (int y = part.top; y < part.top + part.height; ++y) {
+      if (ScreenPixel(window, x, y) == ::GetSysColor(COLOR_BTNTEXT)) return true;
+    }
+  }
+  return false;
+}
+
 // "labstranka" (110, 70 wide) reaches into "Txtstr" (from 160), "labposlovnica" (320, 80
 // wide) into "Txtpos" (from 390): the box's left edge shows whole where the label covers it,
 // as it does above the label's top, and the labels' texts end before the boxes begin.
@@ -169,13 +181,7 @@ TEST_F(WindowFrames, TextBoxesAreDrawnWholeOverTheLabelsThatReachIntoThem) {
     EXPECT_NE(bottom, face);
     EXPECT_EQ(ScreenPixel(win_->Hwnd(), box.left + 5, box.top + box.height - 1), bottom);
     // The label's colon shows in the few columns left of the box.
-    bool colon = false;
-    for (int x = box.left - 5; x < box.left; ++x) {
-      for (int y = label.top; y < label.top + 16; ++y) {
-        colon = colon || ScreenPixel(win_->Hwnd(), x, y) == ::GetSysColor(COLOR_BTNTEXT);
-      }
-    }
-    EXPECT_TRUE(colon);
+    EXPECT_TRUE(HasText(win_->Hwnd(), {box.left - 5, label.top, 5, 16}));
   }
 }
 
@@ -200,6 +206,85 @@ TEST_F(WindowFrames, DisabledButtonShowsItsIconGreyed) {
   install.Disable();
   EXPECT_EQ(green_pixels(), 0);
   SaveShot(win_->Hwnd(), "disabled_button");
+}
+
+// The height that `text` needs in the label's font at the label's width.
+int TextHeight(HWND label, const std::string& text) {
+  std::wstring wide = Wide(text);
+  RECT r{0, 0, test::PlaceInParent(label).width, 0};
+  gui::WindowDc dc(label);
+  gui::ScopedSelect font(dc.Get(),
+                         reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+  ::DrawTextW(dc.Get(), wide.c_str(), static_cast<int>(wide.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK);
+  return r.bottom;
+}
+
+// The main window in the states the scan, the update check and the count-down leave it in,
+// as screenshots; each status text is shown whole in its label.
+TEST_F(WindowFrames, MainWindowStatesShowTheirTextsWhole) {
+  struct State {
+    const char* shot;
+    const char* label4;
+    const char* label5;  // nullptr: hidden
+    bool progress;
+    const char* button;  // the button shown; nullptr: none
+    const char* caption;
+  };
+  const std::string in_use = InUseText("Računovodstvo (v5.10)");
+  const State states[] = {
+      {"after_scan",
+       "Vaše verzije su prikazane u tablici\r\nkliknite na 'PROVJERI' za provjeru novih verzija "
+       "programa",
+       nullptr, false, "provjeri", "Provjeri"},
+      {"checking", "Tražim nove verzije ...", "Preuzimam:racun.exe.zip", true, nullptr, ""},
+      {"reporting", "Šaljem trenutne verzije u VOQ ...", "", true, nullptr, ""},
+      {"new_versions",
+       "Nove verzije su prikazane u tablici\r\nkliknite na 'INSTALIRAJ' za instalaciju novih "
+       "verzija programa",
+       nullptr, false, "instaliraj", "Instaliraj"},
+      {"nothing_new",
+       "Trenutno nema novih verzija\r\nprograma. Klikni 'IZLAZ' za izlaz iz programa", nullptr,
+       false, "izlaz", "Izlaz"},
+      {"count_down", in_use.c_str(), nullptr, false, "instaliraj", "Instaliraj[7]"},
+  };
+  win_->GetTable("Grid_1").Hide();
+  gui::Table& grid2 = win_->GetTable("Grid_2");
+  grid2.AddRow({"1", "Računovodstvo (v5.11)", "Računovodstvo", "5.11"});
+  grid2.Show();
+  for (const State& st : states) {
+    SCOPED_TRACE(st.shot);
+    gui::Label& label4 = win_->GetLabel("Label_4");
+    label4.SetText(st.label4);
+    label4.Show();
+    gui::Label& label5 = win_->GetLabel("Label_5");
+    st.label5 ? label5.Show() : label5.Hide();
+    if (st.label5) label5.SetText(st.label5);
+    gui::ProgressBar& bar = win_->GetProgressBar("ProgressBar_1");
+    st.progress ? bar.Show() : bar.Hide();
+    bar.SetValue(40);
+    for (const char* b : {"provjeri", "instaliraj", "izlaz"}) {
+      gui::Button& button = win_->GetButton(b);
+      if (st.button && std::string(b) == st.button) {
+        button.SetCaption(st.caption);
+        button.Enable();
+        button.Show();
+      } else {
+        button.Hide();
+      }
+    }
+    test::PumpUntil([] { return false; }, 300);
+    SaveShot(win_->Hwnd(), std::string("state_") + st.shot);
+    EXPECT_LE(TextHeight(label4.Hwnd(), st.label4), label4.Position().height);
+    if (!st.label5) continue;
+    // Where "Label_5" covers the end of the status text, the text written last shows: the
+    // download name, or the end of a status text beside an empty "Label_5".
+    gui::Rect at = label5.Position();
+    int status_end = label4.Position().left + gui::TextWidth(st.label4, gui::FontSpec{});
+    int from = at.left, to = *st.label5 ? at.left + 10 : status_end;
+    ASSERT_LT(from, to);
+    EXPECT_TRUE(HasText(win_->Hwnd(), {from, at.top, to - from, 14}));
+  }
 }
 
 }  // namespace
