@@ -1,6 +1,7 @@
-// Every window of the program opened by its own routine, its frame read back from the
-// system while it is shown (and kept as a screenshot in the build folder); and the client
-// fields of the main window, whose text boxes are drawn whole over the labels beside them.
+// How the program's windows look on the screen: every window opened by its own routine, its
+// frame read back from the system while it is shown; the main window's text boxes drawn
+// whole over the labels beside them, its disabled button's icon greyed, and its status texts
+// whole in each state. Screenshots of each are kept in the build folder ("frame_*.bmp").
 #include <gtest/gtest.h>
 #include <windows.h>
 
