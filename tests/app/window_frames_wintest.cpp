@@ -47,6 +47,13 @@ class WindowFrames : public test::MainWindowTest {
     win_->BringToFront();
     test::PumpUntil([] { return false; }, 200);
   }
+  // For the tests that read pixels off the screen: the main window in the screen's corner,
+  // above the windows of the tests that run beside this one on the same display.
+  void ShowOnTop() {
+    win_->Move({0, 0, 549, 420});
+    ::SetWindowPos(win_->Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    test::PumpUntil([] { return false; }, 200);
+  }
   test::TempFolder dir_;
 };
 
@@ -156,10 +163,8 @@ TEST_F(WindowFrames, TextBoxesAreDrawnWholeOverTheLabelsThatReachIntoThem) {
   for (const char* box : {"Txtstr", "Txtpos"}) {
     win_->GetTextBox(box).SetValue("Vrijednost");
   }
-  win_->Hide();
-  win_->Show();
-  win_->BringToFront();
-  test::PumpUntil([] { return false; }, 500);
+  ShowOnTop();
+  test::PumpUntil([] { return false; }, 300);
   SaveShot(win_->Hwnd(), "client_fields");
   COLORREF face = ::GetSysColor(COLOR_BTNFACE);
   struct Pair {
@@ -188,6 +193,7 @@ TEST_F(WindowFrames, TextBoxesAreDrawnWholeOverTheLabelsThatReachIntoThem) {
 
 // "Instaliraj" disabled (during the count-down) shows its green arrow greyed, as its caption.
 TEST_F(WindowFrames, DisabledButtonShowsItsIconGreyed) {
+  ShowOnTop();
   win_->GetControl("provjeri").Hide();
   gui::Button& install = win_->GetButton("instaliraj");
   install.Show();
@@ -224,6 +230,7 @@ int TextHeight(HWND label, const std::string& text) {
 // The main window in the states the scan, the update check and the count-down leave it in,
 // as screenshots; each status text is shown whole in its label.
 TEST_F(WindowFrames, MainWindowStatesShowTheirTextsWhole) {
+  ShowOnTop();
   struct State {
     const char* shot;
     const char* label4;
