@@ -55,17 +55,24 @@ stage "running voqupd.exe START (the automatic run; its success box closes itsel
 run_pid=$!
 # While the installation's success box is shown, the new-versions table holds what was
 # installed, with its status image, and the run goes on by itself when the box closes: that
-# is the moment of the screenshot. The window is centred on the 1280x1024 screen, and Wine
-# draws no frame without a window manager.
+# is the moment of the screenshot of the whole main window, its frame included. Without a
+# window manager Wine draws the frame itself, inside the window's rectangle as the display
+# reports it (the window is centred on the 1280x1024 screen, should the display not say).
 drive="$out/win/voqdrive.exe"
+main_window_geometry() {
+  xwininfo -name "VOQ update (v2.41)" 2>/dev/null | awk '
+    /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF}
+    END {if (w) print w "x" h "+" x "+" y; else print "549x420+365+302"}'
+}
 shot=""
 while kill -0 "$run_pid" 2>/dev/null; do
   "$root/scripts/wine-run.sh" "$drive" wait --title OK --class '#32770' --timeout 1000 \
     >/dev/null 2>&1 || continue
   sleep 1  # the box and the table behind it have painted
   if import -window root "$demo/shots/screen.png" 2>/dev/null &&
-    convert "$demo/shots/screen.png" -crop 549x420+365+302 +repage "$demo/main-window.png" \
-      2>/dev/null; then
+    convert "$demo/shots/screen.png" -crop "$(main_window_geometry)" +repage \
+      "$demo/main-window.png" 2>/dev/null; then
     shot="$demo/main-window.png"
   fi
   break

@@ -31,6 +31,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$voq_here/wine-run.sh" wineboot -i >/dev/null 2>&1 || true
   wineserver -w 2>/dev/null || true
 fi
+# Debian's Wine looks for its own fonts (Tahoma, Marlett, MS Sans Serif; package fonts-wine)
+# in a folder that does not exist: without them every text falls back to a wider font and the
+# caption buttons lose their glyphs. The Windows font folder of the prefix gets them.
+voq_fonts="$WINEPREFIX/drive_c/windows/Fonts"
+if [ -d /usr/share/wine/fonts ] && [ -d "$voq_fonts" ] && [ ! -e "$voq_fonts/tahoma.ttf" ]; then
+  ln -sf /usr/share/wine/fonts/* "$voq_fonts/" 2>/dev/null || true
+fi
 # A crashing test must end, not wait in the debugger: no post-mortem debugger in the prefix.
 if grep -q '"Debugger"="winedbg' "$WINEPREFIX/system.reg" 2>/dev/null; then
   "$voq_here/wine-run.sh" reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \

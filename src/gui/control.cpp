@@ -14,11 +14,32 @@ Control::~Control() = default;
 void Control::Create(const wchar_t* window_class, const std::wstring& text, DWORD style,
                      DWORD ex_style, const Rect& at, const FontSpec& font,
                      std::string_view font_name) {
-  hwnd_ = ::CreateWindowExW(ex_style, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                            at.left, at.top, at.width, at.height, parent_.Hwnd(), nullptr,
-                            detail::Instance(), nullptr);
+  hwnd_ = ::CreateWindowExW(
+      ex_style, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
+      at.left, at.top, at.width, at.height, parent_.Hwnd(), nullptr, detail::Instance(), nullptr);
+  PlaceAboveLabels();
   ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(detail::FontFor(font, font_name)),
                  FALSE);
+}
+
+// A new child comes last in its window's order. Labels are kept beneath every other control,
+// so that a box or a button whose place overlaps a label's is drawn whole over it (each child
+// is clipped by the siblings above it); a later label lies above an earlier one, and a label
+// given a text comes above the other labels. The other controls keep the order of their
+// definition among themselves, which is the Tab order.
+void Control::PlaceAboveLabels() {
+  HWND top_label = nullptr;
+  for (HWND h = ::GetWindow(parent_.Hwnd(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    Control* c = parent_.FindControlByHwnd(h);
+    if (c && c->Kind() == ControlKind::kLabel) {
+      top_label = h;
+      break;
+    }
+  }
+  if (!top_label || top_label == hwnd_) return;
+  HWND above = ::GetWindow(top_label, GW_HWNDPREV);
+  ::SetWindowPos(hwnd_, above ? above : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
 
 void Control::Raise(const Handler& handler) { parent_.Raise(handler, this); }

@@ -60,6 +60,9 @@ class Control {
   std::string name_;
   ControlKind kind_;
   HWND hwnd_ = nullptr;
+
+  // Puts the control just above the labels of its window (beneath every other control).
+  void PlaceAboveLabels();
 };
 
 // The window and the control whose event is running (both null outside an event; control

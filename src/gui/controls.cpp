@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "gui/gdi.h"
+#include "gui/greyed_icon.h"
 #include "gui/kit_internal.h"
 #include "gui/window.h"
 #include "gui/window_text.h"
@@ -52,6 +53,9 @@ void Label::FitText() {
 
 void Label::SetText(std::string_view text) {
   SetWindowText(hwnd_, text);
+  // Where labels overlap ("Label_4" and "Label_5"), the text written last shows; an empty
+  // label leaves the text of one beneath it alone.
+  if (!text.empty()) PlaceAboveLabels();
   // The old text would stay under a label drawn on the window's own background.
   Redraw();
 }
@@ -195,8 +199,12 @@ bool Button::OnDrawItem(DRAWITEMSTRUCT* item) {
   int icon_size = height >= 32 ? 32 : 16;
   int x = content.left + 4;
   if (icon_) {
-    ::DrawIconEx(dc, x, content.top + (height - icon_size) / 2, icon_.Get(), icon_size, icon_size,
-                 0, nullptr, DI_NORMAL);
+    int y = content.top + (height - icon_size) / 2;
+    if (item->itemState & ODS_DISABLED) {
+      DrawIconGreyed(dc, x, y, icon_.Get());
+    } else {
+      ::DrawIconEx(dc, x, y, icon_.Get(), icon_size, icon_size, 0, nullptr, DI_NORMAL);
+    }
     x += icon_size + 8;
   }
   RECT text = content;

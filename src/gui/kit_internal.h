@@ -33,6 +33,9 @@ Window* FindWindowByHwnd(HWND hwnd);
 // were released and are no longer in use.
 void ProcessMessage(MSG& msg);
 void ReapReleasedWindows();
+// A hot key with Alt has been pressed: the release of Alt that ends it is not a tap of Alt
+// alone and opens no window menu, whichever loop of the thread takes it.
+void NoteAltChord();
 // Enters and leaves an event: the record CurrentEvent() returns.
 struct EventScope {
   EventScope(Window* window, Control* control);

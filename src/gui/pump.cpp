@@ -5,6 +5,7 @@
 #include "gui/controls.h"
 #include "gui/kit_internal.h"
 #include "gui/window.h"
+#include "platform/unique_handle.h"
 
 namespace voq::gui {
 namespace detail {
@@ -22,7 +23,36 @@ bool IsEscapeForEditBox(const MSG& msg) {
   return c && c->Kind() == ControlKind::kEditBox;
 }
 
+// The system's own key handling takes Alt pressed and let go with no other key between as
+// the user asking for the window menu, and waits in the menu's keyboard mode; a hot key's key
+// never reaches it, so the release of Alt after Alt+T would do that. Every loop of the thread
+// (the kit's, a message box's, a menu's) takes its messages through this hook, which turns
+// that one release into a null message.
+bool g_alt_release_ends_chord = false;
+
+struct HookCloser {
+  void operator()(HHOOK h) const { ::UnhookWindowsHookEx(h); }
+};
+using UniqueHook = UniqueHandle<HHOOK, HookCloser, nullptr>;
+
+LRESULT CALLBACK OnGetMessage(int code, WPARAM removed, LPARAM lparam) {
+  if (code == HC_ACTION && removed == PM_REMOVE && g_alt_release_ends_chord) {
+    auto* msg = reinterpret_cast<MSG*>(lparam);
+    if ((msg->message == WM_SYSKEYUP || msg->message == WM_KEYUP) && msg->wParam == VK_MENU) {
+      g_alt_release_ends_chord = false;
+      msg->message = WM_NULL;
+    }
+  }
+  return ::CallNextHookEx(nullptr, code, removed, lparam);
+}
+
 }  // namespace
+
+void NoteAltChord() {
+  static UniqueHook hook(
+      ::SetWindowsHookExW(WH_GETMESSAGE, OnGetMessage, nullptr, ::GetCurrentThreadId()));
+  g_alt_release_ends_chord = true;
+}
 
 // Enter in a text box follows the program's rule (its handler, then on as Tab); every other
 // key goes through the dialog-key handling of its top-level window, so Tab moves the focus.

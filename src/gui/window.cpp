@@ -38,17 +38,6 @@ std::function<void()>& ExitAction() {
 int g_next_hot_key_id = 1;
 UINT_PTR g_next_timer_id = 1;
 
-LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* window = reinterpret_cast<Window*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (message == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-  if (!window || message == WM_NCCREATE) return ::DefWindowProcW(hwnd, message, wparam, lparam);
-  return window->HandleMessage(message, wparam, lparam);
-}
-
 void RegisterClassOnce() {
   static bool done = false;
   if (done) return;
@@ -56,7 +45,7 @@ void RegisterClassOnce() {
   ::InitCommonControlsEx(&controls);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = WindowProcedure;
+  wc.lpfnWndProc = Window::Procedure;
   wc.hInstance = detail::Instance();
   wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = kWindowClass;
@@ -76,6 +65,21 @@ DWORD StyleOf(const WindowSpec& s) {
 }  // namespace
 
 // Defining ----------------------------------------------------------------------------------
+
+LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    // The frame, the client area and the first paint are worked out by messages that come
+    // before CreateWindowExW returns: the object must know its handle from here on.
+    auto* window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    window->hwnd_ = hwnd;
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    return ::DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+  auto* window = reinterpret_cast<Window*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+  if (!window) return ::DefWindowProcW(hwnd, message, wparam, lparam);
+  return window->HandleMessage(message, wparam, lparam);
+}
 
 Window::Window(const WindowSpec& spec) : spec_(spec) {
   RegisterClassOnce();
@@ -317,13 +321,13 @@ void Window::RegisterHotKeys(bool on) {
 }
 
 void Window::RunHotKey(int id) {
-  if (::GetForegroundWindow() != hwnd_) return;
   for (const HotKey& k : hot_keys_) {
-    if (k.id == id) {
-      Handler action = k.action;  // the handler may define or release windows
-      Raise(action);
-      return;
-    }
+    if (k.id != id) continue;
+    if (k.modifiers & kAlt) detail::NoteAltChord();
+    if (::GetForegroundWindow() != hwnd_) return;
+    Handler action = k.action;  // the handler may define or release windows
+    Raise(action);
+    return;
   }
 }
 

@@ -120,7 +120,9 @@ class Window {
   Rect OuterRect() const;  // screen coordinates
   void Move(const Rect& outer);
 
-  // The window procedure's work (all windows of the kit share one class and procedure).
+  // The window procedure of the kit's one window class: finds the object of a window and
+  // hands it the message.
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   // Raises a window event (a hot key, a timer tick) with the current-event record set.
   void Raise(const Handler& handler, Control* source = nullptr);

@@ -81,7 +81,7 @@ TEST_F(MainWindow, ControlsInOrderWithPlacesTextsAndInitialStates) {
       {"izlaz", L"Button", {380, 330, 150, 40}, "Izlaz", false, true, true},
   };
   std::string message_face = gui::DefaultFontFace();
-  HWND previous = nullptr;
+  std::vector<test::OrderedControl> order;
   for (const Expected& e : table) {
     SCOPED_TRACE(e.name);
     HWND h = Hwnd(e.name);
@@ -93,12 +93,9 @@ TEST_F(MainWindow, ControlsInOrderWithPlacesTextsAndInitialStates) {
       EXPECT_EQ(lf.lfWeight >= FW_BOLD, e.bold);
       EXPECT_EQ(Narrow(lf.lfFaceName), message_face);
     }
-    // Definition order is the Tab order: each control follows the one before it.
-    if (previous) {
-      EXPECT_EQ(::GetWindow(previous, GW_HWNDNEXT), h);
-    }
-    previous = h;
+    order.push_back({h, win_->GetControl(e.name).Kind() == gui::ControlKind::kLabel});
   }
+  test::ExpectControlOrder(order);
   LONG_PTR button_style = ::GetWindowLongPtrW(Hwnd("provjeri"), GWL_STYLE);
   EXPECT_EQ(button_style & BS_TYPEMASK, BS_OWNERDRAW);
   EXPECT_TRUE(button_style & WS_TABSTOP);

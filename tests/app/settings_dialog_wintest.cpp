@@ -131,17 +131,15 @@ TEST_F(SettingsDialog, OpensWithEveryControlAtItsPlace) {
     style = ::GetWindowLongPtrW(d.Hwnd(), GWL_STYLE);
     owner = ::GetWindow(d.Hwnd(), GW_OWNER);
     main_enabled = win_->Enabled();
-    HWND previous = nullptr;
+    std::vector<test::OrderedControl> order;
     for (const Expected& e : table) {
       SCOPED_TRACE(e.name);
       HWND h = d.GetControl(e.name).Hwnd();
       test::ExpectControl(h, e.window_class, e.at, e.text);
       EXPECT_EQ(IsBold(h), e.bold);
-      if (previous) {
-        EXPECT_EQ(::GetWindow(previous, GW_HWNDNEXT), h);  // definition order
-      }
-      previous = h;
+      order.push_back({h, d.GetControl(e.name).Kind() == gui::ControlKind::kLabel});
     }
+    test::ExpectControlOrder(order);
     for (const char* box : {"Txtbrkl", "Txtstranka", "Txtposlovnica", "Txtserver"}) {
       EXPECT_EQ(::SendMessageW(d.GetControl(box).Hwnd(), EM_GETLIMITTEXT, 0, 0), 255) << box;
     }

@@ -5,9 +5,13 @@
 
 #include <commctrl.h>
 
+#include <atomic>
+#include <thread>
+
 #include "gui/gui.h"
 #include "gui/window_text.h"
 #include "platform/wide.h"
+#include "support/gui_probe.h"
 #include "support/scripted_presenter.h"
 
 namespace voq::gui {
@@ -280,6 +284,45 @@ TEST_F(Kit, TextWidthGrowsWithTheTextAndTheFont) {
   Rect work = WorkArea();
   EXPECT_GT(work.height, 0);
   EXPECT_LE(work.height, ScreenHeight());
+}
+
+// An Alt hot key pressed quickly (Alt let go before the letter) whose handler processes
+// messages as a long operation does: the Alt release it takes opens no window menu, so the
+// handler is not held in the menu's loop until Esc.
+TEST_F(Kit, AltHotKeyLeavesNoMenuModeWhileItsHandlerProcessesMessages) {
+  Window& w = DefineWindow(
+      {.name = "Keys", .title = "Keys", .at = {100, 100, 300, 200}, .kind = WindowKind::kOwned});
+  bool done = false;
+  w.AddHotKey(kAlt, 'Q', [&] {
+    for (int i = 0; i < 40; ++i) {
+      DoEvents();
+      ::Sleep(25);
+    }
+    done = true;
+  });
+  w.Show();
+  w.BringToFront();
+  test::PumpUntil([&] { return ::GetForegroundWindow() == w.Hwnd(); }, 1000);
+  DWORD thread = ::GetCurrentThreadId();
+  std::atomic<DWORD> flags{~0u};
+  std::thread person([&] {
+    ::Sleep(700);  // the keys have been taken by then
+    GUITHREADINFO gui{sizeof gui};
+    if (::GetGUIThreadInfo(thread, &gui)) flags = gui.flags;
+    test::PressKey(VK_ESCAPE);  // leaves a menu, if one was entered
+  });
+  INPUT keys[4] = {};
+  const std::pair<WORD, DWORD> strokes[4] = {
+      {VK_MENU, 0}, {'Q', 0}, {VK_MENU, KEYEVENTF_KEYUP}, {'Q', KEYEVENTF_KEYUP}};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = strokes[i].first;
+    keys[i].ki.dwFlags = strokes[i].second;
+  }
+  ::SendInput(4, keys, sizeof(INPUT));
+  EXPECT_TRUE(test::PumpUntil([&] { return done; }, 10000));
+  person.join();
+  EXPECT_EQ(flags & (GUI_INMENUMODE | GUI_SYSTEMMENUMODE | GUI_POPUPMENUMODE), 0u);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ HWND FindShown(const std::string& title) {
 struct PreparationWindowSeen {
   bool shown = false;
   gui::Rect outer;
+  RECT client{}, frame{};  // the client area, and the frame that its style bits give
   LONG_PTR style = 0, ex_style = 0;
   HWND owner = nullptr;
   gui::Rect label;
@@ -70,6 +71,10 @@ PreparationWindowSeen LookAtPreparationWindow(HWND win2) {
   s.outer = {r.left, r.top, r.right - r.left, r.bottom - r.top};
   s.style = ::GetWindowLongPtrW(win2, GWL_STYLE);
   s.ex_style = ::GetWindowLongPtrW(win2, GWL_EXSTYLE);
+  ::GetClientRect(win2, &s.client);
+  ::AdjustWindowRectEx(&s.frame, static_cast<DWORD>(s.style), FALSE,
+                       static_cast<DWORD>(s.ex_style));
+  test::SaveWindowBitmap(win2, test::BuildFile("preparation_window.bmp"));
   s.owner = ::GetWindow(win2, GW_OWNER);
   if (HWND label = ::GetWindow(win2, GW_CHILD)) s.label = test::PlaceInParent(label);
   return s;
@@ -226,6 +231,10 @@ TEST_F(Preparation, ServerThatNeverAnswersEndsByTheTimeOut) {
   EXPECT_TRUE(seen.style & WS_MINIMIZEBOX);
   EXPECT_FALSE(seen.style & (WS_MAXIMIZEBOX | WS_THICKFRAME));
   EXPECT_FALSE(seen.ex_style & WS_EX_TOPMOST);
+  // The client area is what the title bar and the border leave.
+  EXPECT_GT(seen.frame.bottom - seen.frame.top, ::GetSystemMetrics(SM_CYCAPTION));
+  EXPECT_EQ(seen.client.right, 330 - (seen.frame.right - seen.frame.left));
+  EXPECT_EQ(seen.client.bottom, 120 - (seen.frame.bottom - seen.frame.top));
   EXPECT_EQ(seen.label.left, 50);
   EXPECT_EQ(seen.label.top, 30);
   EXPECT_EQ(seen.label.width, gui::TextWidth("Pripremam nove verzije na VOQ serveru ...",

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "gui/geometry.h"
 #include "gui/window_text.h"
@@ -24,6 +25,39 @@ inline void ExpectControl(HWND control, const wchar_t* window_class, const gui::
   EXPECT_EQ(place.width, at.width);
   EXPECT_EQ(place.height, at.height);
   EXPECT_EQ(gui::WindowText(control), text);
+}
+
+// The order of a window's controls (given in the order of their definition) among their
+// siblings: the controls that are not labels keep the order of definition, which is the Tab
+// order; every label lies beneath all of them, a later label above an earlier one.
+struct OrderedControl {
+  HWND hwnd;
+  bool label;
+};
+inline void ExpectControlOrder(const std::vector<OrderedControl>& defined) {
+  auto place = [](HWND h) {
+    int n = 0;
+    for (HWND c = ::GetWindow(::GetParent(h), GW_CHILD); c && c != h;
+         c = ::GetWindow(c, GW_HWNDNEXT))
+      ++n;
+    return n;
+  };
+  int last_other = -1, last_label = 1 << 30;
+  for (const OrderedControl& c : defined) {
+    int at = place(c.hwnd);
+    if (c.label) {
+      EXPECT_LT(at, last_label) << gui::WindowText(c.hwnd);
+      last_label = at;
+    } else {
+      EXPECT_GT(at, last_other) << gui::WindowText(c.hwnd);
+      last_other = at;
+    }
+  }
+  for (const OrderedControl& c : defined) {
+    if (c.label) {
+      EXPECT_GT(place(c.hwnd), last_other) << gui::WindowText(c.hwnd);
+    }
+  }
 }
 
 }  // namespace voq::test
