@@ -5,12 +5,13 @@
 #   1. 200 rows (VOQ_BENCH_ROWS) whose version pages are all current: the fiscal files, then
 #      a version report and a version page per row;
 #   2. 20 rows (VOQ_BENCH_PACKAGES) with a higher version each and a package of 10 MiB
-#      (VOQ_BENCH_MIB) to download.
+#      (VOQ_BENCH_MIB) to download (VOQ_BENCH_PACKAGES=0 leaves this part out).
 # The check is timed inside the program (voq-check.exe: the main window, "Grid_1" filled,
 # POSALJIVER), and the bare client times its requests inside itself, so Wine's start of both
 # is left out; curl's time is its whole run. The bare client sends the bytes the program sent
 # in a first run (the server's journal of it), each on its own connection: blocking connect,
-# send, receive to the end, close.
+# send, receive to the end, close. VOQ_BENCH_BEFORE names another build folder whose
+# voq-check.exe (an earlier version of the program) is timed in the same runs, alternating.
 #   bench/check_bench.sh [BUILD_DIR]     (BUILD_DIR holds native/ and win/; default build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,6 +25,8 @@ server="$out/win/reference-server/voq-refserver"
 [ -x "$server" ] || server="$out/native/reference-server/voq-refserver"
 tool="$out/win/tests/server/voq-check.exe"
 bare="$out/win/bench/voq-bare-client.exe"
+before=""
+[ -z "${VOQ_BENCH_BEFORE:-}" ] || before="$(cd "$VOQ_BENCH_BEFORE" && pwd)/win/tests/server/voq-check.exe"
 [ -x "$server" ] && [ -f "$tool" ] && [ -f "$bare" ] ||
   { echo "build voq-refserver, voq-check and voq-bare-client first" >&2; exit 1; }
 # A Wine prefix of its own, as the other benchmarks use.
@@ -79,16 +82,17 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 spread() { sort -n | awk '{a[NR]=$1} END {printf "%s-%s", a[1], a[NR]}'; }
 ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
 fresh_client() { rm -rf "$work/client/voqupd" "$work/client/update.log" "$work/client/counter.dat"; }
-run_check() {  # rows, expected listed rows; prints the check's seconds
+run_check() {  # rows, expected listed rows[, program]; prints the check's seconds
   fresh_client
   (cd "$work/client" && /usr/bin/time -f "%e %M" -o "$work/time.txt" \
-    "$root/scripts/wine-run.sh" "$tool" "$1") >"$work/voq.txt"
+    "$root/scripts/wine-run.sh" "${3:-$tool}" "$1") >"$work/voq.txt"
   grep -q "listed=$2 " "$work/voq.txt" || { echo "the check listed: $(cat "$work/voq.txt")" >&2; exit 1; }
   sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' "$work/voq.txt"
 }
 measure() {  # label, rows, expected listed rows
   local label=$1 n=$2 expect=$3 i t m requests
   local curl_t=() curl_m=() voq_t=() voq_wall=() voq_m=() voq_ws=() bare_t=() ratios=()
+  local before_t=() before_ratios=()
   requests=$(grep -c '^url' "$work/curl-$n.cfg")
   # A first run warms the caches, and the server's journal of it is the bare client's list.
   curl -s -o /dev/null "http://$address/__ctl/reset"
@@ -106,6 +110,10 @@ measure() {  # label, rows, expected listed rows
       { echo "the bare client failed: $(cat "$work/bare.txt")" >&2; exit 1; }
     bare_t+=("$(sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' "$work/bare.txt")")
     ratios+=("$(ratio "${voq_t[-1]}" "${bare_t[-1]}")")
+    if [ -n "$before" ]; then
+      before_t+=("$(run_check "$n" "$expect" "$before")")
+      before_ratios+=("$(ratio "${before_t[-1]}" "${bare_t[-1]}")")
+    fi
   done
   local ct vt bt
   ct=$(printf '%s\n' "${curl_t[@]}" | median)
@@ -119,11 +127,19 @@ measure() {  # label, rows, expected listed rows
     "peak RSS $(printf '%s\n' "${voq_m[@]}" | median) KiB, peak working set $(printf '%s\n' "${voq_ws[@]}" | median) KiB"
   echo "  ratio POSALJIVER/bare: $(ratio "$vt" "$bt") (per run $(printf '%s\n' "${ratios[@]}" | spread); goal: at most 2)"
   echo "  ratio POSALJIVER/curl: $(ratio "$vt" "$ct")   (all runs: curl ${curl_t[*]} / bare ${bare_t[*]} / check ${voq_t[*]})"
+  if [ -n "$before" ]; then
+    local pt
+    pt=$(printf '%s\n' "${before_t[@]}" | median)
+    echo "  before ($VOQ_BENCH_BEFORE): ${pt} s in the check (spread $(printf '%s\n' "${before_t[@]}" | spread))," \
+      "ratio before/bare: $(ratio "$pt" "$bt") (per run $(printf '%s\n' "${before_ratios[@]}" | spread)), before/curl: $(ratio "$pt" "$ct")"
+    echo "    (all runs: before ${before_t[*]})"
+  fi
 }
 
 echo "cores: $(nproc)"
 layout "$rows" 1.0 0
 measure "update check of $rows rows, every page current" "$rows" 0
+[ "$packages" -gt 0 ] || exit 0
 layout "$packages" 2.0 "$mib"
 measure "update check of $packages rows with a $mib MiB package each" "$packages" "$packages"
 cmp -s "$work/client/voqupd/update/K1/PJ1/Bench/P$packages/P$packages.EXE.zip" \

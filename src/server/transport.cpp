@@ -65,7 +65,7 @@ std::string CGIBIN(std::string_view cPath) {
   if (client.Connect(cServer, kHttpPort)) {
     if (client.Send(RawRequest(cPath))) {
       // Past the limit the rest is dropped, as if the receive had ended there.
-      client.ReceiveAll([&](std::string_view block) {
+      client.ReceiveToEnd([&](std::string_view block) {
         answer.append(block.substr(0, kMaxRawAnswer - answer.size()));
         return answer.size() < kMaxRawAnswer;
       });
