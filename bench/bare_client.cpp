@@ -42,8 +42,8 @@ long long Request(const sockaddr_in& to, const std::string& bytes, std::vector<c
   long long received = -1;
   if (::connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) {
     received = 0;
-    if (!bytes.empty() &&
-        ::send(s, bytes.data(), static_cast<int>(bytes.size()), 0) == static_cast<int>(bytes.size())) {
+    if (!bytes.empty() && ::send(s, bytes.data(), static_cast<int>(bytes.size()), 0) ==
+                              static_cast<int>(bytes.size())) {
       for (;;) {
         int n = ::recv(s, block.data(), static_cast<int>(block.size()), 0);
         if (n <= 0) break;
@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("requests=%zu failed=%d received=%lld seconds=%.3f\n", requests.size(), failed,
-              total, seconds);
+  std::printf("requests=%zu failed=%d received=%lld seconds=%.3f\n", requests.size(), failed, total,
+              seconds);
   ::WSACleanup();
   return failed == 0 ? 0 : 1;
 }

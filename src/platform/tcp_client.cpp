@@ -50,8 +50,8 @@ constexpr size_t kSendWithoutWait = 8192;
 
 bool SetTimeout(SOCKET s, int option, int ms) {
   DWORD value = static_cast<DWORD>(ms);
-  return ::setsockopt(s, SOL_SOCKET, option, reinterpret_cast<const char*>(&value),
-                      sizeof value) == 0;
+  return ::setsockopt(s, SOL_SOCKET, option, reinterpret_cast<const char*>(&value), sizeof value) ==
+         0;
 }
 
 // A non-blocking connect that waits at most the connect time-out; 0: a plain blocking one.
@@ -148,13 +148,12 @@ ReceiveEnd TcpClient::ReceiveAll(const std::function<bool(std::string_view)>& si
   return Receive(sink, block_size, true);
 }
 
-void TcpClient::ReceiveToEnd(const std::function<bool(std::string_view)>& sink,
-                             size_t block_size) {
+void TcpClient::ReceiveToEnd(const std::function<bool(std::string_view)>& sink, size_t block_size) {
   Receive(sink, block_size, false);
 }
 
-ReceiveEnd TcpClient::Receive(const std::function<bool(std::string_view)>& sink,
-                              size_t block_size, bool tell_reset) {
+ReceiveEnd TcpClient::Receive(const std::function<bool(std::string_view)>& sink, size_t block_size,
+                              bool tell_reset) {
   if (!Connected() || block_size == 0 || block_size > INT32_MAX) return ReceiveEnd::kFailed;
   ReceiveBuffer buffer(block_size);
   char* block = buffer.Data();
