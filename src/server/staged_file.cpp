@@ -69,8 +69,15 @@ bool StagedFile::WriteTarget() {
     f->Close();
     if (!ok) DeleteFilePath(target_);
   }
-  buffer_.clear();
+  written_from_buffer_ = ok;
+  if (!ok) buffer_.clear();
   return ok;
+}
+
+std::optional<std::string> StagedFile::TakeWritten() {
+  if (!written_from_buffer_) return std::nullopt;
+  written_from_buffer_ = false;
+  return std::move(buffer_);
 }
 
 bool StagedFile::Commit() {

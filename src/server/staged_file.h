@@ -27,6 +27,8 @@ class StagedFile {
   bool Commit();
   // Drops the temporary file and the empty folders this download made.
   void Discard();
+  // After a commit that wrote the file from memory, the bytes it holds now; otherwise nothing.
+  std::optional<std::string> TakeWritten();
 
  private:
   void MakeFolders();
@@ -43,6 +45,7 @@ class StagedFile {
   bool opened_ = false;  // the temporary file is in use
   bool failed_ = false;
   std::string buffer_;
+  bool written_from_buffer_ = false;  // Commit wrote buffer_ to the target, and kept it
 };
 
 }  // namespace voq
