@@ -32,8 +32,8 @@ cmake --build "$out/native" -j "$jobs" --target text_stamp_bench zip_kit_bench p
   package_list_bench voq-refserver >/dev/null
 cmake -S "$root" -B "$out/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-cmake --build "$out/win" -j "$jobs" --target voqupd voq-download voq-check voq-unzip \
-  voq-install inventory_fixture_norsrc inventory_fixture_winprog voq_refserver_host \
+cmake --build "$out/win" -j "$jobs" --target voqupd voq-download voq-check voq-bare-client \
+  voq-unzip voq-install inventory_fixture_norsrc inventory_fixture_winprog voq_refserver_host \
   voq-package-list voq-package-list-peer >/dev/null
 
 summary=()
@@ -60,8 +60,10 @@ goals=(
   "startup|start-up to the main window, seconds|startup to window: median|1"
   "scan|folder scan, 200 executables / grep -c|ratio scan/grep:|2"
   "download|DOWNLOAD1 of 256 MiB / curl|ratio DOWNLOAD1/curl:|1.3"
+  "check|update check, 200 rows current / bare Winsock client|ratio POSALJIVER/bare:|2|1"
   "check|update check, 200 rows current / curl|ratio POSALJIVER/curl:|1.5|1"
   "check|update check, 20 packages of 10 MiB / curl|ratio POSALJIVER/curl:|1.3|2"
+  "automatic_run|automatic run outside the box / (bare client + start)|outside the box)/(bare client + start to window):|2"
   "automatic_run|automatic run, net of Wine and the success box / curl|ratio (voqupd.exe net)/curl:|2"
   "zip_extract|ZIP extraction / unzip|time ratio voq/unzip:|1.3"
   "install|installation / unzip + cp|time ratio installer/(unzip+cp):|1.3"

@@ -257,7 +257,10 @@ ProgressBar::ProgressBar(Window& parent, const ProgressBarSpec& spec)
 namespace {
 
 constexpr UINT_PTR kPaintTimer = 1;
-constexpr long long kFrameMicroseconds = 16667;  // one frame of a 60 Hz screen
+// A paint of the bar costs a few milliseconds under Wine, as much as a small request to the
+// server: at a paint every frame of the screen (60 a second) the bar's paints were a large
+// share of an update check's own time. Ten a second still moves smoothly to the eye.
+constexpr long long kFrameMicroseconds = 100000;
 
 long long Ticks() {
   LARGE_INTEGER now;

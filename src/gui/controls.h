@@ -138,10 +138,10 @@ struct ProgressBarSpec {
   int value = 0;
 };
 
-// The bar paints itself at once at every new value, a millisecond or two under Wine. Values
-// that follow each other faster than the screen shows frames are set without painting, and
-// the bar shows the last of them when its frame is over, at the next point where pending
-// messages are processed. Value() is always the last value set.
+// The bar paints itself at once at every new value, a millisecond or more under Wine, so it
+// paints at most ten times a second: values that follow each other faster are set without
+// painting, and the bar shows the last of them when its tenth of a second is over, at the
+// next point where pending messages are processed. Value() is always the last value set.
 class ProgressBar : public Control {
  public:
   ProgressBar(Window& parent, const ProgressBarSpec& spec);
@@ -157,7 +157,7 @@ class ProgressBar : public Control {
   static void CALLBACK OnPaintTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
   long long last_paint_ = 0;  // performance-counter ticks; 0 before the first paint
   bool paint_pending_ = false;
-  int pending_value_ = 0;  // the value to show when the frame is over
+  int pending_value_ = 0;  // the value to show when the interval is over
 };
 
 struct TimerSpec {

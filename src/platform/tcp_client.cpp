@@ -44,8 +44,19 @@ bool ResolveIPv4(std::string_view host, in_addr* out) {
   return ok;
 }
 
-// A non-blocking connect that waits at most the connect time-out.
+// A send that fits the socket's send buffer never waits for the server: a smaller request
+// needs no send time-out (setting one is a call to the wine server under Wine).
+constexpr size_t kSendWithoutWait = 8192;
+
+bool SetTimeout(SOCKET s, int option, int ms) {
+  DWORD value = static_cast<DWORD>(ms);
+  return ::setsockopt(s, SOL_SOCKET, option, reinterpret_cast<const char*>(&value), sizeof value) ==
+         0;
+}
+
+// A non-blocking connect that waits at most the connect time-out; 0: a plain blocking one.
 bool ConnectWithin(SOCKET s, const sockaddr_in& to, int timeout_ms) {
+  if (timeout_ms <= 0) return ::connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
   u_long on = 1;
   ::ioctlsocket(s, FIONBIO, &on);
   if (::connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
@@ -113,10 +124,9 @@ bool TcpClient::Connect(std::string_view host, uint16_t port) {
   SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (s == INVALID_SOCKET) return false;
   socket_ = s;
+  send_timeout_set_ = false;
   const NetTimeouts t = Timeouts();
-  DWORD idle = static_cast<DWORD>(t.idle_ms);
-  ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&idle), sizeof idle);
-  ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&idle), sizeof idle);
+  SetTimeout(s, SO_RCVTIMEO, t.idle_ms);
   if (!ConnectWithin(s, to, t.connect_ms)) {
     Close();
     return false;
@@ -126,18 +136,30 @@ bool TcpClient::Connect(std::string_view host, uint16_t port) {
 
 bool TcpClient::Send(std::string_view bytes) {
   if (!Connected() || bytes.size() > INT32_MAX) return false;
+  if (bytes.size() > kSendWithoutWait && !send_timeout_set_) {
+    send_timeout_set_ = SetTimeout(socket_, SO_SNDTIMEO, Timeouts().idle_ms);
+  }
   int n = ::send(socket_, bytes.data(), static_cast<int>(bytes.size()), 0);
   return n == static_cast<int>(bytes.size());
 }
 
 ReceiveEnd TcpClient::ReceiveAll(const std::function<bool(std::string_view)>& sink,
                                  size_t block_size) {
+  return Receive(sink, block_size, true);
+}
+
+void TcpClient::ReceiveToEnd(const std::function<bool(std::string_view)>& sink, size_t block_size) {
+  Receive(sink, block_size, false);
+}
+
+ReceiveEnd TcpClient::Receive(const std::function<bool(std::string_view)>& sink, size_t block_size,
+                              bool tell_reset) {
   if (!Connected() || block_size == 0 || block_size > INT32_MAX) return ReceiveEnd::kFailed;
   ReceiveBuffer buffer(block_size);
   char* block = buffer.Data();
   for (;;) {
     int n = ::recv(socket_, block, static_cast<int>(block_size), 0);
-    if (n == 0) return WasReset(socket_) ? ReceiveEnd::kFailed : ReceiveEnd::kClosed;
+    if (n == 0) return tell_reset && WasReset(socket_) ? ReceiveEnd::kFailed : ReceiveEnd::kClosed;
     if (n < 0) {
       return ::WSAGetLastError() == WSAETIMEDOUT ? ReceiveEnd::kTimedOut : ReceiveEnd::kFailed;
     }

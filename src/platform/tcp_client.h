@@ -10,9 +10,10 @@ namespace voq {
 
 // How long a request may wait on the network (the one place for both values).
 struct NetTimeouts {
-  // A connection attempt: about what the system's own SYN retries take (21 s), so that an
-  // unreachable server fails as it would without a time-out, not sooner.
-  int connect_ms = 20000;
+  // A connection attempt; 0 leaves it to the system's own SYN retries (about 21 s on
+  // Windows), through a plain blocking connect. A bounded attempt takes a non-blocking
+  // connect and a wait, which under Wine costs more than a whole small request on loopback.
+  int connect_ms = 0;
   // No byte at all for this long ends a receive. The preparation request keeps the server
   // busy before it answers, so this is generous; a dead server still frees the program.
   int idle_ms = 120000;
@@ -47,12 +48,20 @@ class TcpClient {
   // closes, a receive fails, the idle time-out passes, or `sink` returns false.
   ReceiveEnd ReceiveAll(const std::function<bool(std::string_view)>& sink,
                         size_t block_size = kBlockSize);
+  // The same for a caller to whom a reset at the end means what a close does: the end of
+  // the stream is then reported as kClosed without asking whether it was a reset.
+  void ReceiveToEnd(const std::function<bool(std::string_view)>& sink,
+                    size_t block_size = kBlockSize);
   void Close();
   bool Connected() const { return socket_ != kNoSocket; }
 
  private:
   static constexpr uintptr_t kNoSocket = ~uintptr_t{0};  // INVALID_SOCKET
+  ReceiveEnd Receive(const std::function<bool(std::string_view)>& sink, size_t block_size,
+                     bool tell_reset);
+
   uintptr_t socket_ = kNoSocket;
+  bool send_timeout_set_ = false;
 };
 
 }  // namespace voq

@@ -18,7 +18,7 @@ void ShowServerUnreachable(std::string_view host) {
 void SendAndDrop(std::string_view host, std::string_view path) {
   TcpClient client;
   if (client.Connect(host, kHttpPort) && client.Send(RawRequest(path))) {
-    client.ReceiveAll([](std::string_view) { return true; });
+    client.ReceiveToEnd([](std::string_view) { return true; });
   }
   client.Close();
 }

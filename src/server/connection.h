@@ -1,6 +1,7 @@
 #pragma once
 // What the routines that talk to the update server share.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,16 @@ void ShowServerUnreachable(std::string_view host);
 // answer is received and dropped. Nothing is shown or reported when the host cannot be
 // reached or the request cannot be sent.
 void SendAndDrop(std::string_view host, std::string_view path);
+
+// DOWNLOAD1, and DOWNLOAD2 with `more_message_points`. When the file was stored from memory,
+// `stored` receives its name and the bytes it now holds, so that a caller who reads the file
+// next need not read it back.
+struct StoredFile {
+  std::string name;
+  std::string bytes;
+};
+bool Download(std::string_view cPath, bool more_message_points,
+              std::optional<StoredFile>* stored = nullptr);
 
 // Receives the answer of a download through `scan`, streaming the body into `file` until a
 // verdict is settled or the receive ends, and judges it.

@@ -18,6 +18,10 @@ std::string ReadPageText(std::string_view path) {
   std::optional<size_t> got = file->ReadInto(bytes);
   if (!got) return std::string();
   bytes.resize(*got);
+  return PageText(std::move(bytes));
+}
+
+std::string PageText(std::string bytes) {
   if (bytes.size() <= kMaxPageRead) return WithoutEndByte(bytes);
   bytes.resize(kMaxPageRead);
   return bytes;

@@ -13,5 +13,7 @@ inline constexpr size_t kMaxPageRead = 1 << 20;
 // The page's text as the whole-file reader gives it (one trailing 0x1A dropped, "" for a
 // missing or unreadable file), of at most its first kMaxPageRead bytes.
 std::string ReadPageText(std::string_view path);
+// The same text of a page's bytes already in memory.
+std::string PageText(std::string bytes);
 
 }  // namespace voq

@@ -1,7 +1,9 @@
 #pragma once
-// A downloaded file on its way into the download folder: the bytes go into a temporary file
-// beside the target, and only a whole download is moved into place, so that an older file
-// survives a transfer that fails half-way.
+// A downloaded file on its way into the download folder. Nothing is written before the
+// download is judged whole: an answer of up to one write block is held in memory and written
+// to the target at the commit, a larger one goes into a temporary file beside the target
+// that only a whole download moves into place, so that an older file survives a transfer
+// that fails half-way.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,20 +27,25 @@ class StagedFile {
   bool Commit();
   // Drops the temporary file and the empty folders this download made.
   void Discard();
+  // After a commit that wrote the file from memory, the bytes it holds now; otherwise nothing.
+  std::optional<std::string> TakeWritten();
 
  private:
+  void MakeFolders();
   void Open();
   void Flush();
   void WriteOut(std::string_view bytes);
+  bool WriteTarget();
 
   std::string target_;
   std::string temp_;
   std::vector<std::string> levels_;
   std::vector<std::string> made_;  // folders that did not exist before
   std::optional<File> file_;
-  bool opened_ = false;
+  bool opened_ = false;  // the temporary file is in use
   bool failed_ = false;
   std::string buffer_;
+  bool written_from_buffer_ = false;  // Commit wrote buffer_ to the target, and kept it
 };
 
 }  // namespace voq

@@ -13,12 +13,11 @@
 #include "shell/shell.h"
 
 namespace voq {
-namespace {
 
-// DOWNLOAD1, and DOWNLOAD2 with `more_message_points`: the pending window messages are then
-// processed also after reading "Update.ini", after creating the web client and after the
-// connection was made.
-bool Download(std::string_view cPath, bool more_message_points) {
+// With `more_message_points` the pending window messages are processed also after reading
+// "Update.ini", after creating the web client and after the connection was made.
+bool Download(std::string_view cPath, bool more_message_points,
+              std::optional<StoredFile>* stored_file) {
   auto more_messages = [more_message_points] {
     if (more_message_points) gui::DoEvents();
   };
@@ -46,6 +45,11 @@ bool Download(std::string_view cPath, bool more_message_points) {
   // A file that cannot be put in place goes unnoticed, as a failed write always has.
   if (stored) {
     file.Commit();
+    if (stored_file) {
+      if (std::optional<std::string> bytes = file.TakeWritten()) {
+        *stored_file = StoredFile{DownloadFile(path), std::move(*bytes)};
+      }
+    }
   } else {
     file.Discard();
   }
@@ -57,15 +61,13 @@ bool Download(std::string_view cPath, bool more_message_points) {
   return stored;
 }
 
-}  // namespace
-
 std::string CGIBIN(std::string_view cPath) {
   std::string answer;
   TcpClient client;
   if (client.Connect(cServer, kHttpPort)) {
     if (client.Send(RawRequest(cPath))) {
       // Past the limit the rest is dropped, as if the receive had ended there.
-      client.ReceiveAll([&](std::string_view block) {
+      client.ReceiveToEnd([&](std::string_view block) {
         answer.append(block.substr(0, kMaxRawAnswer - answer.size()));
         return answer.size() < kMaxRawAnswer;
       });

@@ -6,6 +6,7 @@
 #include "gui/gui.h"
 #include "platform/file_copy.h"
 #include "platform/files.h"
+#include "server/connection.h"
 #include "server/new_version_row.h"
 #include "server/page_file.h"
 #include "server/request_text.h"
@@ -130,13 +131,17 @@ void CheckForNewVersion(const InstalledProgram& program) {
   cUpdatePath = UpdatePath(cStranka, cPoslovnica, program);
   Log("HTML Download:" + ServerPagePath(*cUpdatePath));
   gui::DoEvents();
-  if (!DOWNLOAD1(ServerPagePath(*cUpdatePath))) {
+  std::optional<StoredFile> stored;
+  if (!Download(ServerPagePath(*cUpdatePath), false, &stored)) {
     // An older copy of the page in the download folder is not read.
     Log("HTML Download: nema datoteke");
     return;
   }
   gui::DoEvents();
-  std::string text = ReadPageText(UpdateFolderFile(*cUpdatePath + ".html"));
+  // The page as just stored in that file; read back only when it was not stored from memory.
+  const std::string local = UpdateFolderFile(*cUpdatePath + ".html");
+  std::string text =
+      stored && stored->name == local ? PageText(std::move(stored->bytes)) : ReadPageText(local);
   if (IsEmptyText(text)) return;
   VersionPage page = ReadVersionPage(text);
   Log("HTML Verzija:" + page.main_version + " Na disku je:" + Trim(program.main_version));
