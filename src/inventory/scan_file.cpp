@@ -31,4 +31,26 @@ std::string_view ScanBuffer::ReadWhole(std::string_view path) {
   return whole;
 }
 
+TextStamp ReadTextStamp(std::string_view path, TextStampReader& reader,
+                        const std::function<void()>& pending) {
+  pending();
+  reader.Restart();
+  std::optional<File> file = File::OpenForReading(path);
+  bool read = file.has_value();
+  while (read && !reader.Decided()) {
+    std::span<char> space = reader.Space();
+    std::optional<size_t> got = file->ReadInto(space);
+    if (!got) read = false;
+    if (!got || *got == 0) break;
+    reader.Take(*got);
+    // A short block is the file's end.
+    if (*got < space.size() || reader.Decided()) break;
+    pending();
+  }
+  pending();
+  pending();
+  if (!read) return TextStamp{};
+  return reader.Stamp().value_or(TextStamp{});
+}
+
 }  // namespace voq

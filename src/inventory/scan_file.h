@@ -1,8 +1,13 @@
 #pragma once
-// Reading the executables of a folder whole, each into the same buffer.
+// Reading the executables of a folder: whole, each into the same buffer, or a block at a time
+// for their text stamps.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
+
+#include "inventory/text_stamp.h"
+#include "inventory/text_stamp_reader.h"
 
 namespace voq {
 
@@ -18,5 +23,14 @@ class ScanBuffer {
   std::unique_ptr<char[]> data_;
   size_t capacity_ = 0;
 };
+
+// The text stamp of the file, read a block at a time with `reader` until the stamp is decided
+// or the file ends: the stamp that the parse of the whole file gives. A file that cannot be
+// opened or read, and one whose stamp is too long to hold, gives an empty stamp. `pending`
+// runs where the window may process its messages: before the file is read, between its
+// blocks, and twice after the last one (after the searches for the first program marker and
+// the first sub-version marker).
+TextStamp ReadTextStamp(std::string_view path, TextStampReader& reader,
+                        const std::function<void()>& pending);
 
 }  // namespace voq
