@@ -1,5 +1,6 @@
 #include "inventory/scan_file.h"
 
+#include <chrono>
 #include <cstdint>
 #include <new>
 
@@ -32,8 +33,11 @@ std::string_view ScanBuffer::ReadWhole(std::string_view path) {
 }
 
 TextStamp ReadTextStamp(std::string_view path, TextStampReader& reader,
-                        const std::function<void()>& pending) {
+                        const std::function<void()>& pending,
+                        std::chrono::milliseconds between_blocks) {
+  using Clock = std::chrono::steady_clock;
   pending();
+  Clock::time_point answered = Clock::now();
   reader.Restart();
   std::optional<File> file = File::OpenForReading(path);
   bool read = file.has_value();
@@ -45,7 +49,10 @@ TextStamp ReadTextStamp(std::string_view path, TextStampReader& reader,
     reader.Take(*got);
     // A short block is the file's end.
     if (*got < space.size() || reader.Decided()) break;
-    pending();
+    if (Clock::now() - answered >= between_blocks) {
+      pending();
+      answered = Clock::now();
+    }
   }
   pending();
   pending();
