@@ -1,5 +1,6 @@
 #include "inventory/scan_file.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <new>
@@ -40,15 +41,21 @@ TextStamp ReadTextStamp(std::string_view path, TextStampReader& reader,
   Clock::time_point answered = Clock::now();
   reader.Restart();
   std::optional<File> file = File::OpenForReading(path);
-  bool read = file.has_value();
-  while (read && !reader.Decided()) {
+  // The bytes the file holds when it is opened, as a whole reading takes them: bytes that
+  // another program adds meanwhile are not followed.
+  std::optional<uint64_t> size = file ? file->Size() : std::nullopt;
+  bool read = size.has_value();
+  uint64_t left = size.value_or(0);
+  while (read && left > 0 && !reader.Decided()) {
     std::span<char> space = reader.Space();
+    space = space.first(static_cast<size_t>(std::min<uint64_t>(space.size(), left)));
     std::optional<size_t> got = file->ReadInto(space);
     if (!got) read = false;
     if (!got || *got == 0) break;
     reader.Take(*got);
+    left -= *got;
     // A short block is the file's end.
-    if (*got < space.size() || reader.Decided()) break;
+    if (*got < space.size() || left == 0 || reader.Decided()) break;
     if (Clock::now() - answered >= between_blocks) {
       pending();
       answered = Clock::now();

@@ -2,7 +2,9 @@
 // Finding the text stamp of a file while it is read a block at a time, so that a file of any
 // size needs no more memory than one block and the stamp's own texts. The stamp is the one
 // that ParseTextStamp gives for the whole file: a marker may straddle two blocks, and each
-// marker is looked for from the same position as there.
+// marker is looked for from the same position as there. The whole-file text lacks the file's
+// one trailing 0x1A; the reader takes every byte, since no marker ends in 0x1A and every text
+// of the stamp ends before a marker.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

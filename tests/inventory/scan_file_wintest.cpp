@@ -61,7 +61,7 @@ TEST_F(ScanFileRead, MessagePointsBetweenBlocks) {
   } cases[] = {
       {"empty file", 0, 3},
       {"one short block", 1000, 3},
-      {"exactly one block", kStampBlockSize, 4},  // its end shows only at the next read
+      {"exactly one block", kStampBlockSize, 3},
       {"three blocks and a bit", 3 * kStampBlockSize + 1, 6},
   };
   for (const auto& c : cases) {
@@ -92,7 +92,7 @@ TEST_F(ScanFileRead, MessagesBetweenBlocksAtMostEveryInterval) {
   pumps = 0;
   ReadTextStamp(
       path, reader_, [&] { ++pumps; }, std::chrono::milliseconds(0));
-  EXPECT_EQ(pumps, 3 + 20);
+  EXPECT_EQ(pumps, 3 + 19);
 }
 
 TEST_F(ScanFileRead, UnreadableFilesGiveNoStamp) {
