@@ -4,14 +4,18 @@
 # The file (1 GiB unless VOQ_BENCH_FILE_MIB says otherwise) is sparse-ish: a small PE without
 # a version resource, holes, 1 MiB of random bytes every 64 MiB, and a text stamp 4 KiB before
 # its end, so that the whole file is read (VOQ_BENCH_FILL=random: random bytes throughout).
+# The folder holds it under 4 names (hard links; VOQ_BENCH_COPIES), so that the scan reads it
+# 4 times and its time stands out of the noise of the start-up.
 # Each run starts each program twice under Wine: with the large file in the third of four
 # folder slots, and with that slot's folder empty. The second and the fourth slot hold a marker
 # program each, whose lines in "Verzije.txt" (rewritten at the end of every folder) start and
-# end the timing; the first slot's 300 small programs take the scan past the program's
-# start-up (the main window's first showing), which would otherwise fall into the timing.
+# end the timing; the first slot's 300 small files without a stamp (they add no row to the
+# table) take the scan past the program's start-up (the main window's first showing), which
+# would otherwise fall into the timing.
 # For each start:
 #  - the scan's time: from the first marker's line to the last one's (the third folder and the
-#    fourth), beside the same time with the third folder empty;
+#    fourth), less the same time with the third folder empty in the same run (each folder
+#    costs about 0.2 s of its own here: the grid's redraw, the version list's rewrite);
 #  - the process's peak resident memory (VmHWM, what Windows calls the peak working set);
 #    "above idle" is the large-file start's peak less the resident memory of the empty-folder
 #    start once its scan is over (the program's idle working set);
@@ -29,6 +33,7 @@ out="$(cd "${1:-${VOQ_BUILD:-$root/build}}" && pwd)"
 runs="${2:-${VOQ_BENCH_RUNS:-5}}"
 mib="${VOQ_BENCH_FILE_MIB:-1024}"
 fill="${VOQ_BENCH_FILL:-sparse}"
+copies="${VOQ_BENCH_COPIES:-4}"
 exe="$out/win/voqupd.exe"
 base="$out/win/tests/inventory/fixtures/norsrc.exe"
 probe="$out/win/bench/voq-window-probe.exe"
@@ -75,10 +80,13 @@ if [ "$(cat "$work/big/made" 2>/dev/null)" != "$mib $fill" ]; then
     dd of="$big" bs=1 seek="$(((mib << 20) - 4096))" conv=notrunc status=none
   echo "$mib $fill" >"$work/big/made"
 fi
+rm -rf "$work/bigs"
+mkdir -p "$work/bigs"
+for i in $(seq "$copies"); do ln "$big" "$work/bigs/BIG$i.EXE"; done
 rm -rf "$work/empty" "$work/first" "$work/marker" "$work/warm"
 mkdir -p "$work/empty" "$work/first" "$work/marker" "$work/warm"
 for i in $(seq -w 1 300); do
-  printf 'MZ PRGVERZIJATopli %s (v1)PRGVERZIJA' "$i" >"$work/warm/W$i.EXE"
+  printf 'MZ %s' "$i" >"$work/warm/W$i.EXE"
 done
 printf 'MZ PRGVERZIJAPocetak (v1)PRGVERZIJA' >"$work/first/A.EXE"
 printf 'MZ PRGVERZIJAZavrsetak (v1)PRGVERZIJA' >"$work/marker/Z.EXE"
@@ -141,35 +149,37 @@ if [ -n "$before" ]; then
 fi
 cat "$big" >/dev/null  # warm the cache
 scan_once "$exe" "$work/empty" >/dev/null  # and the prefix
-declare -A full empty peak idle wait fullwait
+declare -A full empty net peak idle wait fullwait
 greps=()
 for _ in $(seq "$runs"); do
   for i in "${!names[@]}"; do
     n=${names[$i]}
-    read -r t lines p _ w < <(scan_once "${exes[$i]}" "$work/big")
-    [ "$lines" = 1 ] || { echo "$n: the scan listed $lines programs, not 1" >&2; exit 1; }
+    read -r t lines p _ w < <(scan_once "${exes[$i]}" "$work/bigs")
+    [ "$lines" = "$copies" ] || { echo "$n: the scan listed $lines programs, not $copies" >&2; exit 1; }
     full[$n]+="$t " peak[$n]+="$p " fullwait[$n]+="$w "
-    read -r t _ _ r w < <(scan_once "${exes[$i]}" "$work/empty")
-    empty[$n]+="$t " idle[$n]+="$r " wait[$n]+="$w "
+    read -r e _ _ r w < <(scan_once "${exes[$i]}" "$work/empty")
+    empty[$n]+="$e " idle[$n]+="$r " wait[$n]+="$w "
+    net[$n]+="$(echo "$t - $e" | bc -l) "
   done
   start=$(date +%s.%N)
-  count=$(grep -c PRGVERZIJA "$big" || true)
+  count=$(grep -c PRGVERZIJA "$work/bigs"/*.EXE | grep -c ':[1-9]' || true)
   end=$(date +%s.%N)
-  [ "$count" -ge 1 ] || { echo "grep found no stamp" >&2; exit 1; }
+  [ "$count" = "$copies" ] || { echo "grep found $count stamped files, not $copies" >&2; exit 1; }
   greps+=("$(echo "$end - $start" | bc -l)")
 done
 gt=$(printf '%s\n' "${greps[@]}" | median)
-echo "file: $mib MiB $fill, stamp 4 KiB before its end, warm cache; $runs runs (medians," \
-  "spread in brackets); $(nproc) cores, shared"
+echo "file: $mib MiB $fill, stamp 4 KiB before its end, $copies names in the folder, warm cache;" \
+  "$runs runs (medians, spread in brackets); $(nproc) cores, shared"
 printf 'grep -c PRGVERZIJA: %.3f s [%s]\n' "$gt" "$(printf '%s\n' "${greps[@]}" | range)"
 for n in "${names[@]}"; do
   ft=$(echo ${full[$n]} | tr ' ' '\n' | median)
   et=$(echo ${empty[$n]} | tr ' ' '\n' | median)
-  fr=$(echo ${full[$n]} | tr ' ' '\n' | range)
+  nt=$(echo ${net[$n]} | tr ' ' '\n' | median)
+  nr=$(echo ${net[$n]} | tr ' ' '\n' | range)
   pk=$(echo ${peak[$n]} | tr ' ' '\n' | median)
   id=$(echo ${idle[$n]} | tr ' ' '\n' | median)
-  printf '%-6s scan of the folder: %.3f s [%s] (%.3f s with it empty); ratio scan/grep: %.2f\n' \
-    "$n" "$ft" "$fr" "$et" "$(echo "$ft / $gt" | bc -l)"
+  printf '%-6s scan of the large files: %.3f s [%s] (%.3f s with it, %.3f s without); ratio scan/grep: %.2f\n' \
+    "$n" "$nt" "$nr" "$ft" "$et" "$(echo "$nt / $gt" | bc -l)"
   printf '%-6s peak working set %.1f MiB [%s KiB], idle %.1f MiB [%s KiB]: peak above idle %.1f MiB\n' \
     "$n" "$(echo "$pk / 1024" | bc -l)" "$(echo ${peak[$n]} | tr ' ' '\n' | range)" \
     "$(echo "$id / 1024" | bc -l)" "$(echo ${idle[$n]} | tr ' ' '\n' | range)" \

@@ -84,18 +84,31 @@ voq::TextStamp WholeParse(const std::string& image) { return voq::ParseTextStamp
 // The two side by side in every iteration, each first in every other one, so that a change
 // of the machine's load during the run (a shared machine's memory bandwidth varies by half)
 // reaches both alike: the counter "ratio" is the parse's time over memchr's. Argument 1: the
-// whole-file parse (0) or the block reader (1), whose time includes copying each block in.
+// whole-file parse (0), or the block reader (1), whose time includes copying each block in as
+// a reading does; beside it memchr runs over each block copied in the same way.
 void BM_ParseBesideMemchr(benchmark::State& state) {
   const std::string& image = TheImage(state.range(0) != 0);
+  const bool blocks = state.range(1) != 0;
   voq::TextStampReader reader;
-  auto run = [&] { return state.range(1) != 0 ? ReadInBlocks(reader, image) : WholeParse(image); };
+  std::string block(voq::kStampBlockSize, '\0');
+  auto run = [&] { return blocks ? ReadInBlocks(reader, image) : WholeParse(image); };
+  auto plain = [&] {
+    if (!blocks) return std::memchr(image.data(), kAbsent, image.size());
+    const void* found = nullptr;
+    for (size_t at = 0; at < image.size() && found == nullptr; at += block.size()) {
+      size_t n = std::min(block.size(), image.size() - at);
+      std::memcpy(block.data(), image.data() + at, n);
+      found = std::memchr(block.data(), kAbsent, n);
+    }
+    return found;
+  };
   using Clock = std::chrono::steady_clock;
   Clock::duration memchr_time{}, parse_time{};
   bool parse_first = false;
   for (auto _ : state) {
     auto memchr_pass = [&] {
       auto start = Clock::now();
-      benchmark::DoNotOptimize(std::memchr(image.data(), kAbsent, image.size()));
+      benchmark::DoNotOptimize(plain());
       memchr_time += Clock::now() - start;
     };
     auto parse = [&] {
