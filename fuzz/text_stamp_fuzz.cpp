@@ -1,19 +1,25 @@
-// The text-stamp parse, the marker search, VERCHECK's reading, WAT, the definition-file
+// The text-stamp parse, the block reader beside it, VERCHECK's reading, WAT, the definition-file
 // stamp and the resource-directory check over arbitrary bytes. Beside not crashing, the fast
-// marker search must agree with a plain search, and the definition stamp with the line
+// marker search must agree with a plain search, the block reader with the parse of the whole
+// file for any block size and text limit, and the definition stamp with the line
 // reader run over the whole text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "common/line_reader.h"
 #include "common/text.h"
+#include "common/whole_file_text.h"
 #include "inventory/definition_stamp.h"
 #include "inventory/pe_resources.h"
 #include "inventory/stamp_markers.h"
 #include "inventory/text_stamp.h"
+#include "inventory/text_stamp_reader.h"
 
 namespace {
 
@@ -41,6 +47,35 @@ void CheckStamp(std::string_view bytes) {
   Check(stamp.sub2.size() <= 2000);
 }
 
+bool Same(const voq::TextStamp& a, const voq::TextStamp& b) {
+  return a.program == b.program && a.main_version == b.main_version && a.sub1 == b.sub1 &&
+         a.sub2 == b.sub2;
+}
+
+// The bytes as a file, read in blocks of `block` bytes by a reader that holds texts of up to
+// `limit` bytes: the same stamp as the whole file's text gives (or none, for a text over the
+// limit).
+void CheckReader(std::string_view bytes, size_t block, size_t limit) {
+  voq::TextStampReader reader(block, limit);
+  size_t taken = 0;
+  while (!reader.Decided()) {
+    std::span<char> space = reader.Space();
+    size_t got = std::min(space.size(), bytes.size() - taken);
+    std::copy_n(bytes.data() + taken, got, space.data());
+    taken += got;
+    reader.Take(got);
+    if (got < space.size()) break;
+  }
+  std::optional<voq::TextStamp> stamp = reader.Stamp();
+  voq::TextStamp whole = voq::ParseTextStamp(voq::WithoutEndByte(bytes));
+  if (stamp) {
+    Check(Same(*stamp, whole));
+  } else {
+    Check(limit < bytes.size());
+  }
+  if (limit >= bytes.size()) Check(stamp.has_value());
+}
+
 void CheckDefinition(std::string_view bytes) {
   std::string line = voq::LineReader(bytes).Line(1);
   Check(voq::DefinitionStamp(bytes) == voq::Trim(std::string_view(line).substr(9)));
@@ -60,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CheckMarkers(bytes);
   CheckStamp(bytes);
+  size_t block = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes.back()) % 23;
+  CheckReader(bytes, block, bytes.size());
+  CheckReader(bytes, 1 + block * 7, size % 41);
   CheckDefinition(bytes);
   CheckWat(bytes);
   voq::VerCheckBytes(bytes, bytes.substr(0, size % 5));

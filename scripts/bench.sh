@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every benchmark, in a Release build of its own (build/bench: native without the sanitizers,
 # and the Windows tree), each ratio printed beside its goal at the end.
-#   scripts/bench.sh [NAME...]   (NAME: text_stamp zip_kit profile startup scan download check
-#                                 automatic_run zip_extract install package_list, or any other
+#   scripts/bench.sh [NAME...]   (NAME: text_stamp zip_kit profile startup scan scan_memory
+#                                 download check automatic_run zip_extract install
+#                                 package_list, or any other
 #                                 bench/NAME_bench.sh; default all)
 # Run it inside a private network namespace, as the tests are: the benchmarks bind loopback
 # addresses. VOQ_BENCH_BUILD chooses the build folder, VOQ_JOBS the build's parallel jobs.
@@ -13,8 +14,8 @@ jobs="${VOQ_JOBS:-$(nproc)}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
-known=(text_stamp zip_kit profile startup scan download check automatic_run zip_extract install
-  package_list)
+known=(text_stamp zip_kit profile startup scan scan_memory download check automatic_run zip_extract
+  install package_list)
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   names=("${known[@]}")
@@ -34,7 +35,7 @@ cmake -S "$root" -B "$out/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$out/win" -j "$jobs" --target voqupd voq-download voq-check voq-bare-client \
   voq-unzip voq-install inventory_fixture_norsrc inventory_fixture_winprog voq_refserver_host \
-  voq-package-list voq-package-list-peer >/dev/null
+  voq-package-list voq-package-list-peer voq-window-probe >/dev/null
 
 summary=()
 # One line of the summary: measure, ratio, goal (the ratio must not exceed it).
@@ -59,6 +60,7 @@ figure() {
 goals=(
   "startup|start-up to the main window, seconds|startup to window: median|1"
   "scan|folder scan, 200 executables / grep -c|ratio scan/grep:|2"
+  "scan_memory|folder scan of a 1 GiB file: peak above idle, MiB|this tree's peak above idle:|64"
   "download|DOWNLOAD1 of 256 MiB / curl|ratio DOWNLOAD1/curl:|1.3"
   "check|update check, 200 rows current / bare Winsock client|ratio POSALJIVER/bare:|2|1"
   "check|update check, 200 rows current / curl|ratio POSALJIVER/curl:|1.5|1"
@@ -88,14 +90,20 @@ for arg, kind in (("0", "random"), ("1", "text-like")):
     m = runs[f"BM_MemchrPass/{arg}"]["real_time"]
     p = runs[f"BM_ParseTextStamp/{arg}"]["real_time"]
     f = runs[f"BM_TwoPlainFinds/{arg}"]["real_time"]
-    r = runs[f"BM_ParseBesideMemchr/{arg}"]["ratio"]
+    b = runs[f"BM_ReadInBlocks/{arg}"]["real_time"]
+    r = runs[f"BM_ParseBesideMemchr/{arg}/0"]["ratio"]
+    rb = runs[f"BM_ParseBesideMemchr/{arg}/1"]["ratio"]
     print(f"{kind} bytes (64 MiB, medians of 9): memchr {m:.2f} ms, parse {p:.2f} ms, "
-          f"two plain finds {f:.2f} ms; side by side in one loop: "
-          f"ratio {kind} parse/memchr: {r:.2f}")
+          f"block reader {b:.2f} ms, two plain finds {f:.2f} ms; side by side in one loop: "
+          f"ratio {kind} parse/memchr: {r:.2f}, "
+          f"ratio {kind} block reader/memchr in blocks: {rb:.2f}")
 PY
       cat "$log/text_stamp.txt"
       note "text-stamp parse / memchr, random bytes" "$(figure "$log/text_stamp.txt" 'ratio random parse/memchr:')" 1.2
       note "text-stamp parse / memchr, text-like bytes" "$(figure "$log/text_stamp.txt" 'ratio text-like parse/memchr:')" 1.2
+      # The block reader's peer: memchr over the same 1 MiB blocks, each copied in as a read.
+      note "text-stamp block reader / memchr in blocks, random bytes" "$(figure "$log/text_stamp.txt" 'ratio random block reader/memchr in blocks:')" 1.2
+      note "text-stamp block reader / memchr in blocks, text-like" "$(figure "$log/text_stamp.txt" 'ratio text-like block reader/memchr in blocks:')" 1.2
       ;;
     zip_kit | profile)
       "$out/native/bench/${name}_bench" | tee "$log/$name.txt"

@@ -37,6 +37,10 @@ std::string DefinitionStamp(std::string_view file_text) {
                                     : Trim(std::string_view(line).substr(kLabelWidth));
 }
 
+bool DefinitionStampDecided(std::string_view text_start) {
+  return FirstLineSource(text_start).size() < text_start.size();
+}
+
 std::string DefinitionPart(std::string_view extension, std::string_view stamp) {
   std::string part(extension.substr(extension.empty() ? 0 : 1));
   part += '(';

@@ -19,6 +19,10 @@ std::string DefinitionBase(std::string_view exe_path);
 // tenth character on, trimmed.
 std::string DefinitionStamp(std::string_view file_text);
 
+// Whether the start of a definition file's text decides its stamp: the bytes that
+// DefinitionStamp looks at end inside it, so that no later byte can change the stamp.
+bool DefinitionStampDecided(std::string_view text_start);
+
 // One part of the "Definicije" column: "BAZ(" the stamp ")" for the extension ".BAZ".
 std::string DefinitionPart(std::string_view extension, std::string_view stamp);
 

@@ -11,6 +11,7 @@
 #include "inventory/inventory.h"
 #include "inventory/scan_file.h"
 #include "inventory/text_stamp.h"
+#include "inventory/text_stamp_reader.h"
 #include "platform/file.h"
 #include "platform/files.h"
 #include "server/server.h"
@@ -76,7 +77,7 @@ void ShowScanEnd(int total) {
 // One listed file: a Windows program when its resource stamp has a main version, otherwise a
 // text-stamped program when its bytes carry a text stamp, otherwise nothing.
 void ScanFile(const std::string& dir, const std::string& opis, const FolderEntry& entry,
-              ScanBuffer& buffer, std::string& program_lines) {
+              TextStampReader& reader, std::string& program_lines) {
   ScannedFile file{dir + "\\" + entry.name, DateText(entry.changed), TimeText(entry.changed)};
   if (!IsEmptyText(GETFILEVERSIONINFO(file.path, 13))) {
     ResourceStamp stamp{GETFILEVERSIONINFO(file.path, 3), GETFILEVERSIONINFO(file.path, 13),
@@ -84,7 +85,7 @@ void ScanFile(const std::string& dir, const std::string& opis, const FolderEntry
     Grid("Grid_1").AddRow(WindowsProgramRow(stamp, opis, file));
     return;
   }
-  TextStamp stamp = ParseTextStamp(buffer.ReadWhole(file.path), gui::DoEvents);
+  TextStamp stamp = ReadTextStamp(file.path, reader, gui::DoEvents);
   if (!HasTextStamp(stamp)) return;
   Grid("Grid_1").AddRow(TextProgramRow(stamp, opis, file));
   program_lines += ProgramLine(opis, dir, stamp);
@@ -112,14 +113,15 @@ void TRENUTNEVERZIJE(std::string cDir, std::string cOpis) {
   Grid("Grid_1").Redraw();
   Grid("Grid_1").SetFocus();
   std::vector<FolderEntry> entries = GETFILES(cDir + std::string(kPattern));
-  ScanBuffer buffer;
+  // One block for the folder's files; a scan started inside this one has its own.
+  TextStampReader reader;
   for (const FolderEntry& entry : entries) {
     Progress().SetValue(Progress().Value() + 1);
     gui::DoEvents();
     try {
-      ScanFile(cDir, cOpis, entry, buffer, program_lines);
+      ScanFile(cDir, cOpis, entry, reader, program_lines);
     } catch (const std::bad_alloc&) {
-      // A stamp too large to hold in memory: the file gets no row, the scan goes on.
+      // No memory for the file's block or its stamp: the file gets no row, the scan goes on.
     }
   }
   WriteWholeText(kVersionListFileName,

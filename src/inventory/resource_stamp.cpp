@@ -2,10 +2,10 @@
 #include <array>
 #include <string>
 
+#include "common/whole_file_text.h"
 #include "inventory/definition_stamp.h"
 #include "inventory/inventory.h"
 #include "inventory/pe_resources.h"
-#include "inventory/scan_file.h"
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/version_resource.h"
@@ -43,6 +43,27 @@ bool SystemMayReadVersion(std::string_view file) {
   return check == VersionResourceCheck::kSound || check == VersionResourceCheck::kOldFormat;
 }
 
+// Beyond this a definition file's start is cut: only a start made of soft line breaks
+// (0x8D 0x0A) runs this long before its first line is decided.
+constexpr size_t kDefinitionStartLimit = size_t{1} << 20;
+
+// The start of a definition file's text that decides its stamp, read a block at a time so
+// that a file of any size costs no more: the whole text (without its one trailing 0x1A) when
+// the file ends first; an empty text when it cannot be read.
+std::string DefinitionFileStart(std::string_view path) {
+  std::optional<File> file = File::OpenForReading(path);
+  if (!file) return std::string();
+  std::string start;
+  char block[4096];
+  while (!DefinitionStampDecided(start) && start.size() < kDefinitionStartLimit) {
+    std::optional<size_t> got = file->ReadInto(block);
+    if (!got) return std::string();
+    if (*got == 0) return WithoutEndByte(start);
+    start.append(block, *got);
+  }
+  return start;
+}
+
 }  // namespace
 
 std::string GETFILEVERSIONINFO(std::string_view cFile, int nIndex) {
@@ -54,12 +75,11 @@ std::string GETFILEVERSIONINFO(std::string_view cFile, int nIndex) {
 std::string VRATI_WIN_OPIS(std::string_view cExe) {
   std::string result;
   std::string base = DefinitionBase(cExe);
-  ScanBuffer buffer;
   for (std::string_view extension : kDefinitionExtensions) {
     std::string file = base + std::string(extension);
     if (!FileExists(file)) continue;
     if (!result.empty()) result += ',';
-    result += DefinitionPart(extension, DefinitionStamp(buffer.ReadWhole(file)));
+    result += DefinitionPart(extension, DefinitionStamp(DefinitionFileStart(file)));
   }
   return result;
 }

@@ -1,5 +1,7 @@
 #include "inventory/scan_file.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <new>
 
@@ -29,6 +31,40 @@ std::string_view ScanBuffer::ReadWhole(std::string_view path) {
   std::string_view whole = ReadBytes(path);
   if (!whole.empty() && whole.back() == kEndOfText) whole.remove_suffix(1);
   return whole;
+}
+
+TextStamp ReadTextStamp(std::string_view path, TextStampReader& reader,
+                        const std::function<void()>& pending,
+                        std::chrono::milliseconds between_blocks) {
+  using Clock = std::chrono::steady_clock;
+  pending();
+  Clock::time_point answered = Clock::now();
+  reader.Restart();
+  std::optional<File> file = File::OpenForReading(path);
+  // The bytes the file holds when it is opened, as a whole reading takes them: bytes that
+  // another program adds meanwhile are not followed.
+  std::optional<uint64_t> size = file ? file->Size() : std::nullopt;
+  bool read = size.has_value();
+  uint64_t left = size.value_or(0);
+  while (read && left > 0 && !reader.Decided()) {
+    std::span<char> space = reader.Space();
+    space = space.first(static_cast<size_t>(std::min<uint64_t>(space.size(), left)));
+    std::optional<size_t> got = file->ReadInto(space);
+    if (!got) read = false;
+    if (!got || *got == 0) break;
+    reader.Take(*got);
+    left -= *got;
+    // A short block is the file's end.
+    if (*got < space.size() || left == 0 || reader.Decided()) break;
+    if (Clock::now() - answered >= between_blocks) {
+      pending();
+      answered = Clock::now();
+    }
+  }
+  pending();
+  pending();
+  if (!read) return TextStamp{};
+  return reader.Stamp().value_or(TextStamp{});
 }
 
 }  // namespace voq

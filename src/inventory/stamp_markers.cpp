@@ -45,19 +45,24 @@ size_t FindMarker(std::string_view bytes, Marker marker, size_t from, size_t las
   return FindWord(bytes, MarkerWord(marker), from, last_start);
 }
 
-FirstMarkers FindFirstMarkers(std::string_view bytes) {
-  FirstMarkers first;
+void VisitMarkers(std::string_view bytes, size_t from, MarkerVisit visit, void* context) {
   std::string_view program = MarkerWord(Marker::kProgram);
   std::string_view sub_version = MarkerWord(Marker::kSubVersion);
   auto is = [&](size_t start, std::string_view word) {
     return std::memcmp(bytes.data() + start, word.data(), kMarkerLength) == 0;
   };
-  VisitCandidates(bytes, kEitherWord, 0, kNotFound, [&](size_t start) {
-    if (first.program == kNoMarker && is(start, program)) {
-      first.program = start;
-    } else if (first.sub_version == kNoMarker && is(start, sub_version)) {
-      first.sub_version = start;
-    }
+  VisitCandidates(bytes, kEitherWord, from, kNotFound, [&](size_t start) {
+    if (is(start, program)) return visit(context, start, Marker::kProgram);
+    if (is(start, sub_version)) return visit(context, start, Marker::kSubVersion);
+    return false;
+  });
+}
+
+FirstMarkers FindFirstMarkers(std::string_view bytes) {
+  FirstMarkers first;
+  VisitMarkers(bytes, 0, [&](size_t start, Marker marker) {
+    size_t& slot = marker == Marker::kProgram ? first.program : first.sub_version;
+    if (slot == kNoMarker) slot = start;
     return first.program != kNoMarker && first.sub_version != kNoMarker;
   });
   return first;

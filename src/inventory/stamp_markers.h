@@ -20,6 +20,21 @@ std::string_view MarkerWord(Marker marker);
 size_t FindMarker(std::string_view bytes, Marker marker, size_t from,
                   size_t last_start = kNoMarker);
 
+// Every marker of either kind that begins in `bytes` at or after `from` with all its ten bytes
+// inside, in increasing order, handed to `visit(start, marker)` until it returns true.
+using MarkerVisit = bool (*)(void* context, size_t start, Marker marker);
+void VisitMarkers(std::string_view bytes, size_t from, MarkerVisit visit, void* context);
+
+template <typename Visit>
+void VisitMarkers(std::string_view bytes, size_t from, Visit visit) {
+  VisitMarkers(
+      bytes, from,
+      [](void* context, size_t start, Marker marker) {
+        return (*static_cast<Visit*>(context))(start, marker);
+      },
+      &visit);
+}
+
 // The first index of each marker, found in one pass over the bytes.
 struct FirstMarkers {
   size_t program = kNoMarker;

@@ -20,14 +20,14 @@ std::string WithoutBytes(std::string_view text, std::string_view bytes) {
   return out;
 }
 
-// The program text between the opening marker at `opening` and the next one that begins at
-// least one byte after its end (a second marker right after the first does not close it).
-std::string ProgramText(std::string_view b, size_t opening) {
-  if (opening == kNoMarker) return std::string();
+// The bytes between the opening marker at `opening` and the next one that begins at least one
+// byte after its end (a second marker right after the first does not close it).
+std::optional<std::string_view> ProgramBytes(std::string_view b, size_t opening) {
+  if (opening == kNoMarker) return std::nullopt;
   size_t closing = FindMarker(b, Marker::kProgram, opening + kMarkerLength + 1);
-  if (closing == kNoMarker) return std::string();
+  if (closing == kNoMarker) return std::nullopt;
   size_t start = opening + kMarkerLength;
-  return CISTISTRING(Trim(b.substr(start, closing - start)));
+  return b.substr(start, closing - start);
 }
 
 // From the last "(" on, without "v", "V", "(" and ")"; empty when there is no "(".
@@ -43,20 +43,18 @@ struct SubVersions {
 };
 
 // Sub-version 1 between the first two sub-version markers, sub-version 2 between the next
-// two (its closing marker no more than 2000 bytes away, every ")" removed).
-SubVersions ReadSubVersions(std::string_view b, size_t s) {
-  SubVersions subs;
-  if (s == kNoMarker) return subs;
+// two (its closing marker no more than 2000 bytes away).
+void FindSubVersionBytes(std::string_view b, size_t s, StampTexts& texts) {
+  if (s == kNoMarker) return;
   size_t t = FindMarker(b, Marker::kSubVersion, s + kMarkerLength + 1);
-  if (t == kNoMarker) return subs;
-  subs.first = std::string(b.substr(s + kMarkerLength, t - s - kMarkerLength));
+  if (t == kNoMarker) return;
+  texts.sub1 = b.substr(s + kMarkerLength, t - s - kMarkerLength);
   size_t u = FindMarker(b, Marker::kSubVersion, t + 2);
-  if (u == kNoMarker) return subs;
+  if (u == kNoMarker) return;
   size_t w = FindMarker(b, Marker::kSubVersion, u + kMarkerLength + 1,
                         u + kMarkerLength + kSubVersion2Limit);
-  if (w == kNoMarker) return subs;
-  subs.second = WithoutBytes(b.substr(u + kMarkerLength, w - u - kMarkerLength), ")");
-  return subs;
+  if (w == kNoMarker) return;
+  texts.sub2 = b.substr(u + kMarkerLength, w - u - kMarkerLength);
 }
 
 void SpliceSubVersions(std::string& program, const SubVersions& subs) {
@@ -73,24 +71,32 @@ void SpliceSubVersions(std::string& program, const SubVersions& subs) {
 
 }  // namespace
 
-TextStamp ParseTextStamp(std::string_view bytes, const std::function<void()>& pending) {
-  auto pump = [&pending] {
-    if (pending) pending();
-  };
+TextStamp StampFromTexts(const StampTexts& texts) {
   TextStamp stamp;
-  pump();
-  // Both first markers come from one pass; each is then used at its own step.
-  FirstMarkers first = FindFirstMarkers(bytes);
-  pump();
-  stamp.program = ProgramText(bytes, first.program);
+  if (texts.program) stamp.program = CISTISTRING(Trim(*texts.program));
   stamp.main_version = MainVersion(stamp.program);
-  pump();
-  SubVersions subs = ReadSubVersions(bytes, first.sub_version);
+  // Sub-version 2 loses every ")" before it is spliced.
+  SubVersions subs{std::string(texts.sub1), WithoutBytes(texts.sub2, ")")};
   SpliceSubVersions(stamp.program, subs);
   if (!HasTextStamp(stamp)) return TextStamp{};
   stamp.sub1 = WithoutBytes(subs.first, "(.)-");
   stamp.sub2 = WithoutBytes(subs.second, "(.)-");
   return stamp;
+}
+
+TextStamp ParseTextStamp(std::string_view bytes, const std::function<void()>& pending) {
+  auto pump = [&pending] {
+    if (pending) pending();
+  };
+  pump();
+  // Both first markers come from one pass; each is then used at its own step.
+  FirstMarkers first = FindFirstMarkers(bytes);
+  pump();
+  StampTexts texts;
+  texts.program = ProgramBytes(bytes, first.program);
+  pump();
+  FindSubVersionBytes(bytes, first.sub_version, texts);
+  return StampFromTexts(texts);
 }
 
 bool HasTextStamp(const TextStamp& stamp) { return !IsEmptyText(stamp.program); }

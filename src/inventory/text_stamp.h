@@ -17,6 +17,20 @@ struct TextStamp {
   std::string sub2;          // "Ver(2)": the same
 };
 
+// The bytes that stand between the markers of a file: the program text's between the first
+// program marker and the next one that begins at least one byte after it (absent when there is
+// no such pair), sub-version 1's between the first two sub-version markers and sub-version 2's
+// between the next two (empty when the file has no such pair).
+struct StampTexts {
+  std::optional<std::string_view> program;
+  std::string_view sub1;
+  std::string_view sub2;
+};
+
+// The stamp that these texts make: the program text trimmed, cut after its last digit, the
+// main version taken from it and the sub-versions spliced in.
+TextStamp StampFromTexts(const StampTexts& texts);
+
 // Parses the stamp in the bytes of one whole file. `pending` (may be empty) runs where the
 // scan lets the window process its pending messages: before and after the search for the
 // first program marker and after the search for the first sub-version marker.

@@ -61,6 +61,31 @@ TEST(DefinitionStamp, LongTextsGiveTheLineReadersFirstLine) {
   }
 }
 
+// A file's start read so far decides the stamp only when every longer start gives the same one.
+TEST(DefinitionStamp, DecidedStartGivesTheWholeTextsStamp) {
+  std::string soft_breaks;
+  for (int i = 0; i < 60; ++i) soft_breaks += "\x8D\n";
+  const std::string texts[] = {
+      "Verzija: 3.12\r\n" + std::string(500, 'x'),
+      soft_breaks + "Verzija:  5.5" + soft_breaks + std::string(120, 'y'),
+      std::string(99, 'r') + "\x8D\n" + "s" + std::string(50, 't'),
+      std::string(100, 'r') + "\x8D\n\x8D\nuvw",
+      "Verzija:\t\t" + std::string(200, '\x8D'),
+  };
+  for (const std::string& text : texts) {
+    std::string whole = DefinitionStamp(text);
+    bool decided_before_end = false;
+    for (size_t n = 0; n <= text.size(); ++n) {
+      std::string_view start = std::string_view(text).substr(0, n);
+      if (!DefinitionStampDecided(start)) continue;
+      decided_before_end = true;
+      EXPECT_EQ(DefinitionStamp(start), whole) << n;
+    }
+    EXPECT_TRUE(decided_before_end);
+    EXPECT_FALSE(DefinitionStampDecided(text.substr(0, 100)));
+  }
+}
+
 TEST(DefinitionStamp, BaseAndPart) {
   EXPECT_EQ(DefinitionBase("C:\\Alfa\\ALFA.EXE"), "C:\\Alfa\\ALFA");
   EXPECT_EQ(DefinitionBase(".exe"), "");

@@ -216,6 +216,18 @@ TEST(DefinitionStamps, FilesBesideTheProgramInOrder) {
             "BAZ(" + std::string(70, '7') + "),BZP(),MNU(2.05\nIzbornik\nkraj\n),PRS()");
 }
 
+// Only the start of a definition file is read, however large the file.
+TEST(DefinitionStamps, LargeFilesGiveTheStampOfTheirFirstLine) {
+  test::TempFolder temp;
+  std::string exe = temp.File("GAMA.EXE");
+  std::string soft_breaks;
+  for (int i = 0; i < 5000; ++i) soft_breaks += "\x8D\n";
+  WriteFileBytes(temp.File("GAMA.BAZ"), "Verzija: 4.01\r\n" + std::string(8 << 20, 'x'));
+  WriteFileBytes(temp.File("GAMA.MNU"), soft_breaks + "Verzija: 2" + soft_breaks + ".5\r\n");
+  WriteFileBytes(temp.File("GAMA.PRS"), "Verzija: 7\x1A");  // shorter than a block: read whole
+  EXPECT_EQ(VRATI_WIN_OPIS(exe), "BAZ(4.01),MNU(2.5),PRS(7)");
+}
+
 TEST(DefinitionStamps, UnreadableFileGivesAnEmptyStamp) {
   test::TempFolder temp;
   std::string exe = temp.File("BETA.EXE");

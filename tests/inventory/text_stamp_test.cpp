@@ -7,74 +7,18 @@
 
 #include "inventory/stamp_markers.h"
 #include "support/stamps.h"
+#include "text_stamp_cases.h"
 
 namespace voq {
 namespace {
 
 const std::string& P = test::kPrg;
 const std::string& D = test::kPod;
-
-// Bytes that stand around and between the parts of a stamp in an executable.
-std::string Junk(size_t n = 37) {
-  std::string junk;
-  for (size_t i = 0; i < n; ++i) junk.push_back(static_cast<char>("MZ\x90\0\x03PA\xff"[i % 8]));
-  return junk;
-}
-
-struct Case {
-  const char* name;
-  std::string bytes;
-  std::string program;
-  std::string main_version;
-  std::string sub1;
-  std::string sub2;
-};
-
-std::vector<Case> WorkedExamples() {
-  std::string m2 = P + "Alfa (v1.07)" + P + Junk() + D + "-M2" + D + Junk();
-  return {
-      {"trimmed and cut after the last digit", Junk() + P + "  Alfa (v1.07 beta) " + P + Junk(),
-       "Alfa (v1.07)", "1.07", "", ""},
-      {"two sub-versions spliced", m2 + D + ".04)" + D + Junk(), "Alfa (v1.07)-M2.04", "1.07", "M2",
-       "04"},
-      {"(v32. replaces every (v", P + "Beta (v2.15)" + P + Junk() + D + "(v32." + D,
-       "Beta (v32.2.15)", "2.15", "v32", ""},
-      {"no parenthesis", P + "Gama 3" + P, "Gama 3)", "", "", ""},
-      {"no digit", P + "Delta" + P, ")", "", "", ""},
-      {"marker right after the opening one", P + P + "Eta (v1.1)" + P, "PRGVERZIJAEta (v1.1)",
-       "1.1", "", ""},
-      {"sub-version without program text", Junk() + D + " 7 " + D + Junk(), " 7 ", "", " 7 ", ""},
-      {"blank sub-versions are not spliced",
-       P + "Alfa (v1.07)" + P + Junk() + D + " " + D + Junk() + D + " " + D, "Alfa (v1.07)", "1.07",
-       " ", " "},
-      {"fourth marker 2001 bytes away", m2 + D + std::string(2001, 'x') + D, "Alfa (v1.07)-M2",
-       "1.07", "M2", ""},
-      {"fourth marker 2000 bytes away", m2 + D + std::string(2000, 'x') + D,
-       "Alfa (v1.07)-M2" + std::string(2000, 'x'), "1.07", "M2", std::string(2000, 'x')},
-      {"a single program marker", Junk() + P + Junk(), "", "", "", ""},
-      {"the updater's own stamp",
-       Junk() + P + "VOQ update (v2.41)" + P + std::string(1, '\0') + D + " " + D +
-           std::string(1, '\0') + D + " " + D + Junk(),
-       "VOQ update (v2.41)", "2.41", " ", " "},
-      {"main version taken before the splice", P + "Gama 3" + P + D + "(x" + D, "Gama 3)(x", "",
-       "x", ""},
-      {"(V in capitals is left alone", P + "Alfa (V1.07)" + P + D + "(v32." + D, "Alfa (V1.07)",
-       "1.07", "v32", ""},
-      {"sub-versions before the program text",
-       D + "a-1" + D + D + "(b)" + D + Junk() + P + "Zeta (v3.0)" + P, "Zeta (v3.0)a-1(b", "3.0",
-       "a1", "b"},
-      {"sub-version 1 keeps its blanks and loses ) in the splice",
-       P + "Iota (v1)" + P + D + " x) " + D, "Iota (v1) x ", "1", " x ", ""},
-      {"trailing TAB stays through the trim but CISTISTRING cuts it", P + "\tKapa 12\t" + P,
-       "Kapa 12)", "", "", ""},
-      {"unclosed sub-version", P + "Lambda (v2)" + P + D + "x", "Lambda (v2)", "2", "", ""},
-      {"empty file", "", "", "", "", ""},
-      {"cut marker at the end", P + "Mi (v1)" + P.substr(0, 9), "", "", "", ""},
-  };
-}
+using test::StampCase;
+using test::WorkedExamples;
 
 TEST(TextStamp, WorkedExamples) {
-  for (const Case& c : WorkedExamples()) {
+  for (const StampCase& c : WorkedExamples()) {
     SCOPED_TRACE(c.name);
     TextStamp s = ParseTextStamp(c.bytes);
     EXPECT_EQ(s.program, c.program);
