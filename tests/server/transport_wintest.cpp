@@ -356,7 +356,14 @@ TEST_F(Transport, ProbeGoesToTheDefaultHostOnly) {
   d.server_host = "127.0.0.62";
   OverrideDeployment(d);
   EXPECT_FALSE(ISINTERNET());
-  EXPECT_EQ(server_.Journal().size(), 1u);
+  // The server journals a connection closed without a byte once it has seen the close, which
+  // under load may come after the journal is asked for.
+  std::vector<std::string> journal = server_.Journal();
+  for (int i = 0; i < 50 && journal.empty(); ++i) {
+    ::Sleep(100);
+    journal = server_.Journal();
+  }
+  EXPECT_EQ(journal.size(), 1u);
 }
 
 // A window of this thread that counts the messages posted to it: each routine must have
