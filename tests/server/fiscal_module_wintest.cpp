@@ -362,6 +362,12 @@ class FiscalModuleInCheck : public test::MainWindowTest {
   std::string Replacing() const {
     return "Stavljam novu verziju TOLVARN.BAT " + fiscal_ + "tolvarn.html";
   }
+  // A check that replaces the installed module by the server's `version`.
+  void ExpectCheckInstalls(const std::string& version) {
+    EXPECT_EQ(CheckFiscalLines(), Lines{Replacing()});
+    EXPECT_EQ(Installed("tolvarn.bat"), "bat " + version);
+    EXPECT_EQ(Installed("tolvarn.html"), PageOf(version));
+  }
 
   test::TempFolder folder_;
   test::ScriptedPresenter boxes_;
@@ -395,9 +401,7 @@ TEST_F(FiscalModuleInCheck, APageWithoutAThirdLineNeverReplacesTheModule) {
     EXPECT_FALSE(FileExists(fiscal_ + "tolvarn.bat.old1"));
 
     Serve("2.00");
-    EXPECT_EQ(CheckFiscalLines(), Lines{Replacing()});
-    EXPECT_EQ(Installed("tolvarn.bat"), "bat 2.00");
-    EXPECT_EQ(Installed("tolvarn.html"), PageOf("2.00"));
+    ExpectCheckInstalls("2.00");
     EXPECT_EQ(Installed("tolvarn.bat.old1"), "bat 1.00");
   }
   EXPECT_TRUE(boxes_.Shown().empty());
@@ -435,9 +439,7 @@ TEST_F(FiscalModuleInCheck, OnlyAModuleFetchedWholeInThisCheckIsInstalled) {
 
   // Check D: the whole module again: installed, the old batch file kept.
   Serve("2.00");
-  EXPECT_EQ(CheckFiscalLines(), Lines{Replacing()});
-  EXPECT_EQ(Installed("tolvarn.bat"), "bat 2.00");
-  EXPECT_EQ(Installed("tolvarn.html"), PageOf("2.00"));
+  ExpectCheckInstalls("2.00");
   EXPECT_EQ(Installed("tolvarn.bat.old1"), "bat 1.00");
 }
 
@@ -449,9 +451,7 @@ TEST_F(FiscalModuleInCheck, TheBatchFileFirstAndThePageOnlyAfterIt) {
   Install("1.00");
   ASSERT_TRUE(::SetFileAttributesW(Wide(fiscal_ + "tolvarn.bat").c_str(), FILE_ATTRIBUTE_READONLY));
   Serve("2.00");
-  EXPECT_EQ(CheckFiscalLines(), Lines{Replacing()});
-  EXPECT_EQ(Installed("tolvarn.bat"), "bat 2.00");
-  EXPECT_EQ(Installed("tolvarn.html"), PageOf("2.00"));
+  ExpectCheckInstalls("2.00");
   EXPECT_EQ(Installed("tolvarn.bat.old1"), "bat 1.00");
 
   // A folder where the copy's temporary file would go: the batch copy fails.
@@ -470,9 +470,7 @@ TEST_F(FiscalModuleInCheck, TheBatchFileFirstAndThePageOnlyAfterIt) {
   EXPECT_EQ(Installed("tolvarn.html"), PageOf("2.00"));
 
   RemoveEmptyFolder(batch + ".voqtmp");
-  EXPECT_EQ(CheckFiscalLines(), Lines{Replacing()});
-  EXPECT_EQ(Installed("tolvarn.bat"), "bat 3.00");
-  EXPECT_EQ(Installed("tolvarn.html"), PageOf("3.00"));
+  ExpectCheckInstalls("3.00");
 }
 
 // A scanned folder slot with BROLT.EXE, VEMI.EXE and another program, and a second slot with
