@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,11 @@ class Client : public ::testing::Test {
     if (!test::WaitFor([&] { return Label4(win) && test::WindowText(Label4(win)) == kScanEnd; }))
       return nullptr;
     ::SetForegroundWindow(win);
-    test::WaitFor([&] { return ::GetForegroundWindow() == win; });
+    if (!test::WaitFor([&] { return ::GetForegroundWindow() == win; })) return nullptr;
+    // The label is read inside the scan's last message pass, and a key pressed there belongs
+    // to a scan still running (refused as any second operation is): let the pass end, as a
+    // person reads the window before typing.
+    ::Sleep(500);
     return win;
   }
 
@@ -62,7 +67,18 @@ class Client : public ::testing::Test {
     return nullptr;
   }
 
-  // How many scans have written their program line into the version list.
+  // The version list's size, asked without opening the file: a reader's open handle would
+  // make the program's replacing of the list fail under Wine, whatever the reader shares.
+  uint64_t VersionListSize() const {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(Wide(client_ + "\\Verzije.txt").c_str(), GetFileExInfoStandard,
+                                &data))
+      return 0;
+    return (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  }
+
+  // How many scans have written their program line into the version list (read while no
+  // scan runs).
   int ScansInVersionList() const {
     std::string list = ReadFileBytes(client_ + "\\Verzije.txt").value_or("");
     int n = 0;
@@ -127,10 +143,13 @@ TEST_F(Client, QuickAltTRescansAndLeavesNoMenuMode) {
       i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
       in.push_back(i);
     }
+    uint64_t after_first_scan = VersionListSize();
     ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-    EXPECT_TRUE(test::WaitFor([&] { return ScansInVersionList() == 2; }, std::chrono::seconds(10)))
+    EXPECT_TRUE(test::WaitFor([&] { return VersionListSize() > after_first_scan; },
+                              std::chrono::seconds(10)))
         << "the rescan did not end; the status label reads: " << test::WindowText(Label4(win));
     ::Sleep(500);  // whatever the key messages still start has started
+    EXPECT_EQ(ScansInVersionList(), 2);
     GUITHREADINFO gui{sizeof gui};
     ASSERT_TRUE(::GetGUIThreadInfo(::GetWindowThreadProcessId(win, nullptr), &gui));
     EXPECT_EQ(gui.flags & (GUI_INMENUMODE | GUI_SYSTEMMENUMODE | GUI_POPUPMENUMODE), 0u);
