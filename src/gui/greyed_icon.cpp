@@ -9,11 +9,17 @@
 namespace voq::gui {
 namespace {
 
-// The pixels of a bitmap as 32-bit BGRA, top row first.
-std::vector<std::uint32_t> Pixels(HDC dc, HBITMAP bitmap, int size) {
-  std::vector<std::uint32_t> out(static_cast<size_t>(size) * size);
+// A square of 32-bit BGRA pixels, top row first.
+BITMAPINFO SquareOfPixels(int size) {
   BITMAPINFO bi{};
   bi.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  return bi;
+}
+
+// The pixels of a square bitmap.
+std::vector<std::uint32_t> Pixels(HDC dc, HBITMAP bitmap, int size) {
+  std::vector<std::uint32_t> out(static_cast<size_t>(size) * size);
+  BITMAPINFO bi = SquareOfPixels(size);
   if (!bitmap || !::GetDIBits(dc, bitmap, 0, size, out.data(), &bi, DIB_RGB_COLORS)) out.clear();
   return out;
 }
@@ -35,8 +41,7 @@ void DrawIconGreyed(HDC dc, int x, int y, HICON icon) {
   bool has_alpha = false;
   for (std::uint32_t p : image) has_alpha = has_alpha || (p >> 24) != 0;
 
-  BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  BITMAPINFO bi = SquareOfPixels(size);
   void* bits = nullptr;
   UniqueBitmap canvas(::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
   UniqueMemoryDc memory(::CreateCompatibleDC(dc));

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <new>
 
-#include "common/whole_file_text.h"
 #include "platform/file.h"
 
 namespace voq {
@@ -26,11 +25,6 @@ std::string_view ScanBuffer::ReadBytes(std::string_view path) {
   std::optional<size_t> got = file->ReadInto({data_.get(), static_cast<size_t>(*size)});
   if (!got) return {};
   return std::string_view(data_.get(), *got);
-}
-std::string_view ScanBuffer::ReadWhole(std::string_view path) {
-  std::string_view whole = ReadBytes(path);
-  if (!whole.empty() && whole.back() == kEndOfText) whole.remove_suffix(1);
-  return whole;
 }
 
 TextStamp ReadTextStamp(std::string_view path, TextStampReader& reader,

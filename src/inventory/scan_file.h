@@ -1,6 +1,6 @@
 #pragma once
-// Reading the executables of a folder: whole, each into the same buffer, or a block at a time
-// for their text stamps.
+// Reading files for their stamps: a file's bytes whole into a buffer kept for the next file,
+// or an executable a block at a time for its text stamp.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -17,8 +17,6 @@ class ScanBuffer {
   // The bytes of the whole file; an empty view when the file cannot be opened or read or is
   // too large to hold. Valid until the next call.
   std::string_view ReadBytes(std::string_view path);
-  // The same without one trailing 0x1A: the whole-file text.
-  std::string_view ReadWhole(std::string_view path);
 
  private:
   std::unique_ptr<char[]> data_;

@@ -103,15 +103,19 @@ CodeSignature Verify(std::string_view path, HANDLE file) {
   return result;
 }
 
-// The file's verdict against the trusted signature of the running updater.
-SignatureCheck Compare(const CodeSignature& file, const CodeSignature& own) {
-  if (file.status == TRUST_E_NOSIGNATURE || file.status == TRUST_E_SUBJECT_FORM_UNKNOWN ||
-      file.status == TRUST_E_PROVIDER_UNKNOWN) {
+// The verdict on the file at `path` (read through `file` when it is given) against the
+// trusted signature of the file at `reference`, which is checked first.
+SignatureCheck AgainstReference(std::string_view path, HANDLE file, std::string_view reference) {
+  CodeSignature own = Verify(reference, nullptr);
+  if (own.status != ERROR_SUCCESS) return SignatureCheck::kReferenceUnsigned;
+  CodeSignature checked = Verify(path, file);
+  if (checked.status == TRUST_E_NOSIGNATURE || checked.status == TRUST_E_SUBJECT_FORM_UNKNOWN ||
+      checked.status == TRUST_E_PROVIDER_UNKNOWN) {
     return SignatureCheck::kUnsigned;
   }
-  if (file.status != ERROR_SUCCESS) return SignatureCheck::kNotTrusted;
-  return file.signer_key == own.signer_key ? SignatureCheck::kSameSigner
-                                           : SignatureCheck::kOtherSigner;
+  if (checked.status != ERROR_SUCCESS) return SignatureCheck::kNotTrusted;
+  return checked.signer_key == own.signer_key ? SignatureCheck::kSameSigner
+                                              : SignatureCheck::kOtherSigner;
 }
 
 }  // namespace
@@ -119,16 +123,12 @@ SignatureCheck Compare(const CodeSignature& file, const CodeSignature& own) {
 CodeSignature VerifyCodeSignature(std::string_view path) { return Verify(path, nullptr); }
 
 SignatureCheck CheckSameSigner(std::string_view path, std::string_view reference) {
-  CodeSignature own = VerifyCodeSignature(reference);
-  if (own.status != ERROR_SUCCESS) return SignatureCheck::kReferenceUnsigned;
-  return Compare(VerifyCodeSignature(path), own);
+  return AgainstReference(path, nullptr, reference);
 }
 
 SignatureCheck CheckSameSigner(const File& file, std::string_view path,
                                std::string_view reference) {
-  CodeSignature own = VerifyCodeSignature(reference);
-  if (own.status != ERROR_SUCCESS) return SignatureCheck::kReferenceUnsigned;
-  return Compare(Verify(path, file.Native()), own);
+  return AgainstReference(path, file.Native(), reference);
 }
 
 }  // namespace voq

@@ -68,15 +68,12 @@ std::string FreeBackupName(const std::string& folder) {
   return std::string();
 }
 
-// A copy that fails says so in the log.
-void LogFailedCopy(const std::string& source, const std::string& target,
-                   const CopyOutcome& outcome) {
-  Log("Kopiranje nije uspjelo " + source + "->" + target + " " + outcome.error);
-}
-// Copies a file into place; true when it was copied.
+// Copies a file into place; true when it was copied. A copy that fails says so in the log.
 bool CopyLogged(const std::string& source, const std::string& target) {
   CopyOutcome outcome = CopyFileReplacing(source, target);
-  if (!outcome.copied) LogFailedCopy(source, target, outcome);
+  if (!outcome.copied) {
+    Log("Kopiranje nije uspjelo " + source + "->" + target + " " + outcome.error);
+  }
   return outcome.copied;
 }
 
@@ -114,10 +111,9 @@ void AddMissingCertificates(const std::string& folder) {
     const std::string source = Downloaded("cert/" + std::string(cert.name));
     const std::string target = folder + relative;
     if (FileExists(target)) continue;
-    CopyOutcome outcome = CopyFileReplacing(source, target);
-    // The copy's line comes whatever the copy did; a failure follows it.
+    // The copy's line comes whatever the copy does; a failure follows it.
     Log((cert.logged_as_copy ? "kopiram " : "") + source + "->" + target);
-    if (!outcome.copied) LogFailedCopy(source, target, outcome);
+    CopyLogged(source, target);
   }
 }
 

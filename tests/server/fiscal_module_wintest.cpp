@@ -368,6 +368,12 @@ class FiscalModuleInCheck : public test::MainWindowTest {
     EXPECT_EQ(Installed("tolvarn.bat"), "bat " + version);
     EXPECT_EQ(Installed("tolvarn.html"), PageOf(version));
   }
+  // The module that Install("1.00") put in place is still there, untouched, with no backup.
+  void ExpectModule100Kept() const {
+    EXPECT_EQ(Installed("tolvarn.bat"), "bat 1.00");
+    EXPECT_EQ(Installed("tolvarn.html"), PageOf("1.00"));
+    EXPECT_FALSE(FileExists(fiscal_ + "tolvarn.bat.old1"));
+  }
 
   test::TempFolder folder_;
   test::ScriptedPresenter boxes_;
@@ -396,9 +402,7 @@ TEST_F(FiscalModuleInCheck, APageWithoutAThirdLineNeverReplacesTheModule) {
     EXPECT_EQ(CheckFiscalLines(),
               Lines{"TOLVARN.HTML nema verzije " + kDownloaded + "tolvarn.html" + Keeping()});
     EXPECT_EQ(Downloaded("tolvarn.html"), c.page);  // stored as the server sent it
-    EXPECT_EQ(Installed("tolvarn.bat"), "bat 1.00");
-    EXPECT_EQ(Installed("tolvarn.html"), PageOf("1.00"));
-    EXPECT_FALSE(FileExists(fiscal_ + "tolvarn.bat.old1"));
+    ExpectModule100Kept();
 
     Serve("2.00");
     ExpectCheckInstalls("2.00");
@@ -433,9 +437,7 @@ TEST_F(FiscalModuleInCheck, OnlyAModuleFetchedWholeInThisCheckIsInstalled) {
   int fiscal_requests = 0;
   for (const auto& r : server_.Journal()) fiscal_requests += r.starts_with(web);
   EXPECT_EQ(fiscal_requests, 1);  // the fetch stopped at the page
-  EXPECT_EQ(Installed("tolvarn.bat"), "bat 1.00");
-  EXPECT_EQ(Installed("tolvarn.html"), PageOf("1.00"));
-  EXPECT_FALSE(FileExists(fiscal_ + "tolvarn.bat.old1"));
+  ExpectModule100Kept();
 
   // Check D: the whole module again: installed, the old batch file kept.
   Serve("2.00");
