@@ -17,6 +17,7 @@
 #   bench/automatic_run_bench.sh [BUILD_DIR]     (BUILD_DIR holds native/ and win/; default build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/bench/lib.sh"
 out="$(cd "${1:-${VOQ_BUILD:-$root/build}}" && pwd)"
 runs="${VOQ_BENCH_RUNS:-5}"
 address=127.0.0.74
@@ -71,20 +72,12 @@ mkdir -p "$empty"
 cp "$out/win/voqupd.exe" "$empty/"
 printf '[Main]\r\nBroj=1\r\n' >"$empty/Update.ini"
 start_to_window() {
-  local start end pid
+  local start end
   start=$(date +%s.%N)
-  cd "$empty"
-  setsid "$root/scripts/wine-run.sh" "$empty/voqupd.exe" >/dev/null 2>&1 </dev/null &
-  pid=$!
-  disown "$pid"
-  cd - >/dev/null
-  for _ in $(seq 1000); do
-    xwininfo -root -tree 2>/dev/null | grep -q '"VOQ update (v2.41)"' && break
-    sleep 0.01
-  done
+  voq_start_detached "$empty" "$empty/voqupd.exe"
+  voq_wait_for_window "VOQ update (v2.41)" 1000
   end=$(date +%s.%N)
-  kill "$pid" 2>/dev/null || true
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  voq_end "$voq_pid"
   printf '%.3f\n' "$(echo "$end - $start" | bc -l)"
 }
 check_run() {
@@ -128,8 +121,6 @@ PY
 requests=$(grep -c '^url' "$work/curl.cfg")
 probes=$(grep -c '^(no request)$' "$work/journal.txt" || true)
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-spread() { sort -n | awk '{a[NR]=$1} END {printf "%s-%s", a[1], a[NR]}'; }
 ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
 prog=() curl_t=() wine_t=() bare_t=() window_t=() ratios=() before_t=() before_ratios=()
 for _ in $(seq "$runs"); do

@@ -15,6 +15,7 @@
 #   bench/check_bench.sh [BUILD_DIR]     (BUILD_DIR holds native/ and win/; default build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/bench/lib.sh"
 out="$(cd "${1:-${VOQ_BUILD:-$root/build}}" && pwd)"
 rows="${VOQ_BENCH_ROWS:-200}"
 packages="${VOQ_BENCH_PACKAGES:-20}"
@@ -78,8 +79,6 @@ server_pid=$!
 trap 'kill $server_pid 2>/dev/null || true; voq_wine_cleanup' EXIT
 for _ in $(seq 50); do [ -f "$work/ready" ] && break; sleep 0.1; done
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-spread() { sort -n | awk '{a[NR]=$1} END {printf "%s-%s", a[1], a[NR]}'; }
 ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
 fresh_client() { rm -rf "$work/client/voqupd" "$work/client/update.log" "$work/client/counter.dat"; }
 run_check() {  # rows, expected listed rows[, program]; prints the check's seconds

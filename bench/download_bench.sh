@@ -5,6 +5,7 @@
 #   bench/download_bench.sh [BUILD_DIR]     (BUILD_DIR holds native/ and win/; default build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/bench/lib.sh"
 out="$(cd "${1:-${VOQ_BUILD:-$root/build}}" && pwd)"
 mib="${VOQ_BENCH_MIB:-256}"
 runs="${VOQ_BENCH_RUNS:-3}"
@@ -27,7 +28,6 @@ server_pid=$!
 trap 'kill $server_pid 2>/dev/null || true; voq_wine_cleanup' EXIT
 for _ in $(seq 50); do [ -f "$work/ready" ] && break; sleep 0.1; done
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 curl_times=() curl_mem=() voq_times=() voq_inner=() voq_mem=() voq_ws=()
 for i in $(seq "$runs"); do
   rm -f "$work/curl.out"

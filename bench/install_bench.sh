@@ -8,6 +8,7 @@
 #   bench/install_bench.sh [BUILD_DIR]   (BUILD_DIR holds win/; default build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/bench/lib.sh"
 out="$(cd "${1:-${VOQ_BUILD:-$root/build}}" && pwd)"
 runs="${VOQ_BENCH_RUNS:-3}"
 tool="$out/win/tests/install/voq-install.exe"
@@ -27,7 +28,6 @@ if [ ! -f "$package" ]; then
 fi
 echo "package: $(($(stat -c %s "$package") >> 20)) MiB, $(zipinfo -1 "$package" | wc -l) entries"
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 peer_times=() voq_times=() voq_extra=()
 for i in $(seq "$runs"); do
   rm -rf "$work/out-unzip" "$work/prog-cp" && mkdir "$work/out-unzip" "$work/prog-cp"

@@ -14,6 +14,7 @@
 #   bench/package_list_bench.sh [BUILD_DIR]   (BUILD_DIR holds win/; default build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/bench/lib.sh"
 out="$(cd "${1:-${VOQ_BUILD:-$root/build}}" && pwd)"
 runs="${VOQ_BENCH_RUNS:-3}"
 tool="$out/win/tests/server/voq-package-list.exe"
@@ -53,7 +54,6 @@ table("widest", (254, 254, 254, 254), ((4 << 20) - 162 - 1) // 1017)
 table("notice", (8, 0, 254, 0), 10000, b"NAPOMENA", b"Obavijest " * 25)
 PY
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" "$2"; }
 largest=0
 echo "cores: $(nproc)"

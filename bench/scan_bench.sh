@@ -12,6 +12,7 @@
 #   bench/scan_bench.sh [BUILD_DIR] [RUNS]     (BUILD_DIR holds win/; default build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/bench/lib.sh"
 out="$(cd "${1:-${VOQ_BUILD:-$root/build}}" && pwd)"
 runs="${2:-${VOQ_BENCH_RUNS:-5}}"
 files="${VOQ_BENCH_FILES:-200}"
@@ -51,15 +52,9 @@ scan_once() {
   cp "$exe" "$client/voqupd.exe"
   printf '[Main]\r\nBroj=1\r\nOpis1=Bench\r\nDir1=%s\r\nOpis2=Kraj\r\nDir2=%s\r\n' \
     "$(winpath "$1")" "$(winpath "$work/marker")" >"$client/Update.ini"
-  local start end pid
+  local start end
   start=$(date +%s.%N)
-  # No job of this shell, so that its end is not reported; the process id is the program's
-  # own, since each step execs the next.
-  cd "$client"
-  "$root/scripts/wine-run.sh" voqupd.exe >/dev/null 2>&1 </dev/null &
-  pid=$!
-  disown "$pid"
-  cd - >/dev/null
+  voq_start_detached "$client" voqupd.exe
   for _ in $(seq 60000); do
     grep -aq 'Zavrsetak' "$client/Verzije.txt" 2>/dev/null && break
     sleep 0.005
@@ -67,14 +62,10 @@ scan_once() {
   end=$(date +%s.%N)
   local lines
   lines=$(grep -ac ' Bench ' "$client/Verzije.txt" || true)
-  # Only the program ends: the wine server and Wine's services stay up between runs, as they
-  # do on a running system.
-  kill "$pid" 2>/dev/null || true
-  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  voq_end "$voq_pid"
   echo "$(echo "$end - $start" | bc -l) $lines"
 }
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 cat "$programs"/*.EXE >/dev/null  # warm the cache
 scan_once "$work/empty" >/dev/null  # and the prefix
 full=() empty=() greps=()

@@ -29,6 +29,7 @@
 #   VOQ_BENCH_BEFORE_EXE=<path>    or measures that executable beside it
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/bench/lib.sh"
 out="$(cd "${1:-${VOQ_BUILD:-$root/build}}" && pwd)"
 runs="${2:-${VOQ_BENCH_RUNS:-5}}"
 mib="${VOQ_BENCH_FILE_MIB:-1024}"
@@ -110,12 +111,8 @@ scan_once() {
   local probe_pid=$! start end pid
   disown "$probe_pid"
   start=$(date +%s.%N)
-  cd "$client"
-  # The process id is the program's own, since each step execs the next.
-  "$root/scripts/wine-run.sh" voqupd.exe >/dev/null 2>&1 </dev/null &
-  pid=$!
-  disown "$pid"
-  cd - >/dev/null
+  voq_start_detached "$client" voqupd.exe
+  pid=$voq_pid
   for _ in $(seq 120000); do
     grep -aq 'Pocetak' "$client/Verzije.txt" 2>/dev/null && break
     sleep 0.002
@@ -134,13 +131,10 @@ scan_once() {
   lines=$(grep -ac 'Velika (v7.12)' "$client/Verzije.txt" || true)
   for _ in $(seq 200); do kill -0 "$probe_pid" 2>/dev/null || break; sleep 0.05; done
   wait=$(sed -n 's/.*longest wait \([0-9.]*\) ms.*/\1/p' "$work/probe.out")
-  kill "$pid" "$probe_pid" 2>/dev/null || true
-  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  voq_end "$pid" "$probe_pid"
   echo "$(echo "$end - $start" | bc -l) $lines $peak $idle ${wait:-?}"
 }
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-range() { sort -n | awk 'NR == 1 {lo=$1} {hi=$1} END {print lo "-" hi}'; }
 names=(after)
 exes=("$exe")
 if [ -n "$before" ]; then
@@ -170,23 +164,23 @@ done
 gt=$(printf '%s\n' "${greps[@]}" | median)
 echo "file: $mib MiB $fill, stamp 4 KiB before its end, $copies names in the folder, warm cache;" \
   "$runs runs (medians, spread in brackets); $(nproc) cores, shared"
-printf 'grep -c PRGVERZIJA: %.3f s [%s]\n' "$gt" "$(printf '%s\n' "${greps[@]}" | range)"
+printf 'grep -c PRGVERZIJA: %.3f s [%s]\n' "$gt" "$(printf '%s\n' "${greps[@]}" | spread)"
 for n in "${names[@]}"; do
   ft=$(echo ${full[$n]} | tr ' ' '\n' | median)
   et=$(echo ${empty[$n]} | tr ' ' '\n' | median)
   nt=$(echo ${net[$n]} | tr ' ' '\n' | median)
-  nr=$(echo ${net[$n]} | tr ' ' '\n' | range)
+  nr=$(echo ${net[$n]} | tr ' ' '\n' | spread)
   pk=$(echo ${peak[$n]} | tr ' ' '\n' | median)
   id=$(echo ${idle[$n]} | tr ' ' '\n' | median)
   printf '%-6s scan of the large files: %.3f s [%s] (%.3f s with it, %.3f s without); ratio scan/grep: %.2f\n' \
     "$n" "$nt" "$nr" "$ft" "$et" "$(echo "$nt / $gt" | bc -l)"
   printf '%-6s peak working set %.1f MiB [%s KiB], idle %.1f MiB [%s KiB]: peak above idle %.1f MiB\n' \
-    "$n" "$(echo "$pk / 1024" | bc -l)" "$(echo ${peak[$n]} | tr ' ' '\n' | range)" \
-    "$(echo "$id / 1024" | bc -l)" "$(echo ${idle[$n]} | tr ' ' '\n' | range)" \
+    "$n" "$(echo "$pk / 1024" | bc -l)" "$(echo ${peak[$n]} | tr ' ' '\n' | spread)" \
+    "$(echo "$id / 1024" | bc -l)" "$(echo ${idle[$n]} | tr ' ' '\n' | spread)" \
     "$(echo "($pk - $id) / 1024" | bc -l)"
   printf '%-6s longest wait for the window: %s ms during the scan [%s], %s ms with the folder empty\n' \
     "$n" "$(echo ${fullwait[$n]} | tr ' ' '\n' | median)" \
-    "$(echo ${fullwait[$n]} | tr ' ' '\n' | range)" "$(echo ${wait[$n]} | tr ' ' '\n' | median)"
+    "$(echo ${fullwait[$n]} | tr ' ' '\n' | spread)" "$(echo ${wait[$n]} | tr ' ' '\n' | median)"
 done
 pk=$(echo ${peak[after]} | tr ' ' '\n' | median)
 id=$(echo ${idle[after]} | tr ' ' '\n' | median)

@@ -5,6 +5,7 @@
 # Usage: bench/startup_bench.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/bench/lib.sh"
 build="${1:-$root/build}"
 runs="${2:-9}"
 . "$root/scripts/wine-env.sh" "$build/win"
@@ -15,21 +16,10 @@ printf '[Main]\r\nBroj=1\r\n' >"$work/Update.ini"
 times=()
 for i in $(seq "$runs"); do
   start=$(date +%s.%N)
-  # Its own session, no output, and no job of this shell (so that its end is not reported):
-  # the process id is the program's own, since each step execs the next.
-  cd "$work"
-  setsid "$root/scripts/wine-run.sh" "$work/voqupd.exe" >/dev/null 2>&1 </dev/null &
-  pid=$!
-  disown "$pid"
-  cd - >/dev/null
-  for _ in $(seq 600); do
-    xwininfo -root -tree 2>/dev/null | grep -q '"VOQ update (v2.41)"' && break
-    sleep 0.01
-  done
+  voq_start_detached "$work" "$work/voqupd.exe"
+  voq_wait_for_window "VOQ update (v2.41)" 600
   end=$(date +%s.%N)
   times+=("$(echo "$end - $start" | bc -l)")
-  # End it without stopping the wineserver, which stays up between runs as in normal use.
-  kill "$pid" 2>/dev/null || true
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  voq_end "$voq_pid"
 done
 printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "startup to window: median %.3f s over %d runs (min %.3f, max %.3f)\n", a[int((NR+1)/2)], NR, a[1], a[NR]}'

@@ -7,6 +7,7 @@
 # zip at its default level 6 (about 270 MiB packed, 352 MiB unpacked, largest entry 32 MiB).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/bench/lib.sh"
 out="$(cd "${1:-${VOQ_BUILD:-$root/build}}" && pwd)"
 runs="${VOQ_BENCH_RUNS:-3}"
 tool="$out/win/tests/zip/voq-unzip.exe"
@@ -26,7 +27,6 @@ if [ ! -f "$package" ]; then
 fi
 echo "package: $(($(stat -c %s "$package") >> 20)) MiB"
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 wpath() { echo "Z:${1//\//\\}"; }
 unzip_times=() unzip_mem=() voq_times=() voq_mem=() voq_ws=()
 for i in $(seq "$runs"); do
