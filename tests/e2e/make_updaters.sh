@@ -17,12 +17,4 @@ mkdir -p "$out"
 "$sign" sign "$out/keys" a "$3" "$out/new_a.exe"
 "$sign" sign "$out/keys" b "$3" "$out/new_b.exe"
 cp "$3" "$out/new_none.exe"
-cp "$out/new_a.exe" "$out/new_altered.exe"
-python3 - "$out/new_altered.exe" <<'PY'
-import sys
-with open(sys.argv[1], 'r+b') as f:
-    f.seek(1024)
-    b = f.read(1)
-    f.seek(1024)
-    f.write(bytes([b[0] ^ 0x01]))
-PY
+"$sign" alter "$out/new_a.exe" "$out/new_altered.exe"

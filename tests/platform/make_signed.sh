@@ -16,13 +16,5 @@ cp "$2" "$out/unsigned.exe"
 "$sign" sign "$out/keys" a "$2" "$out/signed_a.exe"
 "$sign" sign "$out/keys" a "$3" "$out/other_a.exe"
 "$sign" sign "$out/keys" b "$2" "$out/signed_b.exe"
-cp "$out/signed_a.exe" "$out/altered_a.exe"
-python3 - "$out/altered_a.exe" <<'PY'
-import sys
-with open(sys.argv[1], 'r+b') as f:
-    f.seek(1024)
-    b = f.read(1)
-    f.seek(1024)
-    f.write(bytes([b[0] ^ 0x01]))
-PY
+"$sign" alter "$out/signed_a.exe" "$out/altered_a.exe"
 printf 'not a program\r\n' >"$out/text.exe"
