@@ -1,6 +1,7 @@
 // The installer: every row of "Grid_2" in turn, its package unpacked beside it and, when the
 // program is free, each entry through the install step and into the program folder; a run
 // that could not install everything ends in the retry count-down of the timer "brojac".
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,17 +35,30 @@ void Log(const std::string& text) { LOGFILE(kLogFileName, {text}); }
 std::string StatusOf(int row) { return Grid().Cell(row, kNewStatusColumn); }
 void SetStatus(int row, std::string_view status) { Grid().SetRow(row, {std::string(status)}); }
 
-// The package's entry names in archive order; none when it is missing or no readable archive.
-// A package entry is a plain file name: a package holding any other (a folder part, a drive,
-// "..", a device name, a trailing dot or blank) is refused whole, so that no such name reaches
-// a delete, a test or a copy, and the entry is logged. So is an entry of the package's own
-// name: unpacked beside the package, its earlier copy would be the package itself.
-std::vector<std::string> PackageEntries(const std::string& package) {
+// An entry the installer may not take. A package entry is a plain file name: any other (a
+// folder part, a drive, "..", a device name, a trailing dot or blank) could reach a delete, a
+// test or a copy outside its folder. An entry whose unpacked copy would be the package itself
+// (its own name, or another name of that file such as its short 8.3 name) would have its
+// earlier copy deleted before the package is read. Two entries whose names differ only in
+// case land on one file, so that the later one silently wins.
+bool RefusedEntry(const ZipEntry& entry, const std::vector<std::string>& earlier,
+                  const std::string& package) {
+  if (!IsPlainZipFile(entry) || EntryIsPackage(entry.name, package)) return true;
+  if (SameFile(PackageFolder(package) + entry.name, package)) return true;
+  for (const std::string& name : earlier) {
+    if (EqualsNoCase(name, entry.name)) return true;
+  }
+  return false;
+}
+
+// The package's entry names in archive order: an empty list when it is missing or no readable
+// archive, no list at all when the package is refused whole for one of its entries (logged).
+std::optional<std::vector<std::string>> PackageEntries(const std::string& package) {
   std::vector<std::string> names;
   for (const ZipEntry& entry : ListZipEntryDetails(package)) {
-    if (!IsPlainZipFile(entry) || EntryIsPackage(entry.name, package)) {
+    if (RefusedEntry(entry, names, package)) {
       Log("Paket odbijen zbog datoteke:" + LoggableName(entry.name));
-      return {};
+      return std::nullopt;
     }
     names.push_back(entry.name);
   }
@@ -108,7 +122,14 @@ void MarkInUse(int row) {
 StepEnd InstallRow(int row, bool& failed) {
   const std::string package = PackagePath(Grid().Cell(row, kNewUrlColumn));
   Log("Datoteka za instalaciju:" + package);
-  const std::vector<std::string> entries = PackageEntries(package);
+  const std::optional<std::vector<std::string>> listed = PackageEntries(package);
+  if (!listed) {
+    // Nothing of a refused package is installed: the row keeps its status and waits for the
+    // retry, as a row whose copy failed.
+    failed = true;
+    return StepEnd::kGoOn;
+  }
+  const std::vector<std::string>& entries = *listed;
   const std::string package_folder = PackageFolder(package);
   if (!ClearEarlierCopies(entries, package_folder, row)) return StepEnd::kGoOn;
   // One flag per entry: the package was read again, so a package replaced since its entries
@@ -125,11 +146,16 @@ StepEnd InstallRow(int row, bool& failed) {
   return StepEnd::kGoOn;
 }
 
+// Nothing is left to install: "izlaz" is offered in place of "instaliraj".
+void OfferExit() {
+  InstallButton().Hide();
+  Win().GetControl("izlaz").Show();
+}
+
 void FinishSucceeded() {
   Win().GetLabel("Label_4").SetText("");
   MSGT(10, kSucceeded, "OK", "INFO");
-  InstallButton().Hide();
-  Win().GetControl("izlaz").Show();
+  OfferExit();
   Rescan();
   POSALJIVER(false);
 }
@@ -137,13 +163,19 @@ void FinishSucceeded() {
 // The tenth tick's retry. Its pass over the pending messages (the button repaints) belongs to
 // the installer run, so no key or button can empty "Grid_2" just before it; a table emptied
 // earlier (the Delete key during the count-down) holds none of the rows that failed, and a
-// run over it would report a success for programs it never installed.
+// run over it would report a success for programs it never installed. Such a table leaves
+// the window as a run with nothing left to install leaves it, without the success box, the
+// rescan and the report.
 void Retry() {
   BusyScope busy;
   StopInstallCountdown();
   InstallButton().Disable();
   gui::DoEvents();
-  if (Grid().RowCount() == 0) return;
+  if (Grid().RowCount() == 0) {
+    Win().GetLabel("Label_4").SetText("");
+    OfferExit();
+    return;
+  }
   INSTALIRAJ();
   TrimWorkingSet();
 }

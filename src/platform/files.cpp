@@ -2,9 +2,24 @@
 
 #include <windows.h>
 
+#include "platform/unique_handle.h"
 #include "platform/wide.h"
 
 namespace voq {
+namespace {
+
+// The volume's serial number and the file's number on it. The file is opened for no access
+// at all, so no other program's sharing keeps it from being identified.
+std::optional<BY_HANDLE_FILE_INFORMATION> Identity(std::string_view path) {
+  UniqueFile file(::CreateFileW(Wide(path).c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!file || !::GetFileInformationByHandle(file.Get(), &info)) return std::nullopt;
+  return info;
+}
+
+}  // namespace
 
 bool FileExists(std::string_view path) {
   DWORD a = ::GetFileAttributesW(Wide(path).c_str());
@@ -34,6 +49,15 @@ bool CreateFolder(std::string_view path) {
 
 bool RemoveEmptyFolder(std::string_view path) {
   return ::RemoveDirectoryW(Wide(path).c_str()) != 0;
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+  auto first = Identity(a);
+  if (!first) return false;
+  auto second = Identity(b);
+  return second && first->dwVolumeSerialNumber == second->dwVolumeSerialNumber &&
+         first->nFileIndexHigh == second->nFileIndexHigh &&
+         first->nFileIndexLow == second->nFileIndexLow;
 }
 
 std::optional<uint64_t> FileSize(std::string_view path) {

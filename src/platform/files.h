@@ -18,6 +18,10 @@ bool RenameFile(std::string_view from, std::string_view to);
 bool MoveReplacing(std::string_view from, std::string_view to);
 bool CreateFolder(std::string_view path);       // one level; true when it exists afterwards
 bool RemoveEmptyFolder(std::string_view path);  // refused for a folder that holds anything
+// Whether both paths name one existing file, whatever names they give it (a short 8.3 name,
+// another case, a relative and a full path): the volume and the file's number on it compared.
+// False when either cannot be opened (a path that names nothing names no file of the other).
+bool SameFile(std::string_view a, std::string_view b);
 std::optional<uint64_t> FileSize(std::string_view path);
 std::string CurrentFolder();
 bool SetCurrentFolder(std::string_view path);

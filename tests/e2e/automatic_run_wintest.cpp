@@ -75,10 +75,13 @@ class AutomaticRun : public ::testing::Test {
   // The server: version 5.20 of RACUN.EXE with its package (`newer`), BLAG.EXE's page naming
   // the version installed.
   void OfferNewerRacun(const std::string& newer) {
+    OfferRacunPackage({{"RACUN.EXE", newer, DosFromDateTime({2024, 7, 15, 10, 0, 0})}});
+  }
+  // The same with a package of these entries.
+  void OfferRacunPackage(const std::vector<ZipInput>& entries) {
     const std::string racun = "update/Demo/Centar/Racunovodstvo/RACUN/RACUN.EXE";
     ASSERT_TRUE(server_.PutFile(racun + ".html", Page("Računovodstvo (v5.20)", "5.20")));
-    const ZipInput entry{"RACUN.EXE", newer, DosFromDateTime({2024, 7, 15, 10, 0, 0})};
-    std::optional<std::string> package = BuildZipArchive(std::span(&entry, 1));
+    std::optional<std::string> package = BuildZipArchive(entries);
     ASSERT_TRUE(package);
     ASSERT_TRUE(server_.PutFile(racun + ".zip", *package));
     ASSERT_TRUE(server_.PutFile("update/Demo/Centar/Blagajna/BLAG/BLAG.EXE.html",
@@ -189,6 +192,73 @@ TEST_F(AutomaticRun, AProgramInUseStaysAndTheRunEndsAfterItsPass) {
   }
   EXPECT_EQ(reports, 2);  // the report-only check and the normal one; no rescan reports
   EXPECT_EQ(log.back(), "Izlaz iz programa.");
+}
+
+// A package refused for an entry's name fails the run, which then ends after its one pass
+// without the success box, the rescan and its reports, as with a program in use. A package
+// that names no file of the program, and a check that found nothing new, end as a success:
+// the success box, the rescan and the reports of the versions installed.
+TEST_F(AutomaticRun, ARefusedPackageFailsTheRunOthersWithNothingToInstallDoNot) {
+  const DosDateTime july = DosFromDateTime({2024, 7, 15, 10, 0, 0});
+  const std::string newer = StampedProgram("Računovodstvo (v5.20)", "new build");
+  struct Case {
+    const char* what;
+    std::vector<ZipInput> entries;  // none: the server offers no newer version
+    const char* refused;            // the entry named in the log, or nullptr
+  };
+  const Case cases[] = {
+      {"a parent folder",
+       {{"RACUN.EXE", newer, july}, {"../RACUN.EXE", "x", july}},
+       "../RACUN.EXE"},
+      {"one name in two cases",
+       {{"RACUN.EXE", newer, july}, {"racun.exe", "tiny", july}},
+       "racun.exe"},
+      {"no file of the program", {{"README.TXT", "read me", july}}, nullptr},
+      {"nothing new", {}, nullptr},
+  };
+  const std::string old_racun = test::Bytes(racun_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteFilePath(client_ + "\\update.log");
+    server_.Reset();
+    test::TempFolder::RemoveTree(server_.Root() + "\\update");
+    if (c.entries.empty()) {
+      ASSERT_TRUE(server_.PutFile("update/Demo/Centar/Racunovodstvo/RACUN/RACUN.EXE.html",
+                                  Page("Računovodstvo (v5.10)", "5.10")));
+      ASSERT_TRUE(server_.PutFile("update/Demo/Centar/Blagajna/BLAG/BLAG.EXE.html",
+                                  Page("Blagajna (v3.0)", "3.0")));
+    } else {
+      OfferRacunPackage(c.entries);
+    }
+    test::Program run(exe_, "START", client_);
+    ASSERT_TRUE(run.Started());
+    auto code = run.WaitExit(std::chrono::seconds(120));
+    ASSERT_TRUE(code.has_value()) << "the automatic run did not end";
+    EXPECT_EQ(*code, 0u);
+    EXPECT_EQ(test::Bytes(racun_), old_racun);
+
+    const std::vector<std::string> log = test::LogTexts(test::Bytes(client_ + "\\update.log"));
+    int reports = 0;
+    for (const std::string& line : log) {
+      EXPECT_FALSE(line.starts_with("Instaliran:")) << line;
+      if (line.starts_with("Šaljem trenutnu verziju:?1001&Demo&Centar&Računovodstvo")) ++reports;
+    }
+    if (c.refused) {
+      ExpectInOrder(log,
+                    {"IMA novih verzija", "Datoteka za instalaciju:",
+                     std::string("Paket odbijen zbog datoteke:") + c.refused, "Izlaz iz programa."},
+                    "log");
+      EXPECT_EQ(reports, 2);  // the report-only check and the normal one; no rescan reports
+    } else {
+      ExpectInOrder(log,
+                    {c.entries.empty() ? "Trenutno NEMA novih verzija" : "IMA novih verzija",
+                     "Datoteka za instalaciju:", "Trenutne verzije poslane", "Izlaz iz programa."},
+                    "log");
+      EXPECT_EQ(reports, 3);  // the rescan's reports too
+    }
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Izlaz iz programa.");
+  }
 }
 
 }  // namespace

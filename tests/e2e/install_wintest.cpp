@@ -136,7 +136,19 @@ class InstallRun : public ::testing::Test {
       ADD_FAILURE() << "the scan at the start did not end";
       return nullptr;
     }
-    test::PressButton(win, "Provjeri");
+    // The text shows inside the scan's last message pass, where a press is refused as a
+    // second operation would be: pressed again until the check has started (it hides the
+    // button), never once it has.
+    bool started = false;
+    for (int press = 0; press < 20 && !started; ++press) {
+      test::PressButton(win, "Provjeri");
+      started =
+          test::WaitFor([&] { return ButtonStartingWith(win, "Provjeri").empty(); }, seconds(3));
+    }
+    if (!started) {
+      ADD_FAILURE() << "no check started";
+      return nullptr;
+    }
     if (!test::WaitFor([&] { return !ButtonStartingWith(win, "Instaliraj").empty(); },
                        seconds(60))) {
       std::string log;
@@ -241,6 +253,53 @@ TEST_F(InstallRun, AProgramInUseIsRetriedAfterTheCountDown) {
   test::PressButton(box, "OK");
   ::PostMessageW(win, WM_CLOSE, 0, 0);
   EXPECT_TRUE(p.WaitExit(seconds(60)).has_value());
+}
+
+// A package refused for an entry's name fails its row: the run ends in the count-down, with
+// no success box. A package that names no file of the program is simply not installed: the
+// run ends with the success box.
+TEST_F(InstallRun, ARefusedPackageEndsInTheCountDownOneWithoutTheProgramInTheSuccessBox) {
+  struct Case {
+    const char* what;
+    std::vector<ZipInput> entries;
+    const char* refused;  // the entry named in the log, or nullptr
+  };
+  const Case cases[] = {
+      {"a parent folder", {{"FIN.EXE", "MZ new", kJuly}, {"../FIN.EXE", "x", kJuly}}, "../FIN.EXE"},
+      {"one name in two cases",
+       {{"FIN.EXE", "MZ new", kJuly}, {"fin.exe", "tiny", kJuly}},
+       "fin.exe"},
+      {"no file of the program", {{"README.TXT", "read me", kJuly}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Client client(server_, test::BuildFile("voqupd.exe"));
+    std::string fin = client.AddSlot("Fin", "fin");
+    const std::string old_fin = "MZ old " + test::TextStamp("FIN (v2.1)");
+    ASSERT_TRUE(WriteFileBytes(fin + "\\FIN.EXE", old_fin));
+    Offer("Fin/FIN/FIN.EXE", "FIN (v2.2)", "2.2", c.entries);
+    Program p(client.Exe(), "", client.Path());
+    HWND win = CheckAndInstall(p, client);
+    ASSERT_NE(win, nullptr);
+    if (c.refused) {
+      EXPECT_TRUE(test::WaitFor([&] { return ButtonStartingWith(win, "Instaliraj[") != ""; }))
+          << "no count-down";
+      EXPECT_TRUE(client.Logged(std::string("Paket odbijen zbog datoteke:") + c.refused));
+      EXPECT_EQ(p.WaitWindow("OK", true, std::chrono::milliseconds(500)), nullptr);  // no box
+    } else {
+      HWND box = p.WaitWindow("OK", true, seconds(30));
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(test::ReadBox(box).text,
+                "Nove verzije su uspješno instalirane...\r\n\r\nOva poruka će se zatvoriti za "
+                "10 sekundi");
+      test::PressButton(box, "OK");
+      EXPECT_TRUE(
+          test::WaitFor([&] { return client.Logged("Trenutne verzije poslane"); }, seconds(30)));
+    }
+    EXPECT_EQ(Bytes(fin + "\\FIN.EXE"), old_fin);
+    ::PostMessageW(win, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(p.WaitExit(seconds(60)).has_value());
+  }
 }
 
 class SelfUpdateRun : public InstallRun {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "gui/gui.h"
 #include "install/install.h"
 #include "platform/file.h"
@@ -337,7 +338,23 @@ TEST_F(Installer, TheTimerRetriesUntilTheProgramIsFree) {
   EXPECT_FALSE(CountingDown());
 }
 
-TEST_F(Installer, HostilePackagesTouchNothingAndTheRunGoesOn) {
+// The file name Windows gives a file as its short (8.3) name.
+std::string ShortFileName(const std::string& path) {
+  wchar_t buf[MAX_PATH];
+  DWORD n = ::GetShortPathNameW(Wide(path).c_str(), buf, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return "";
+  std::string short_path = Narrow(std::wstring_view(buf, n));
+  return short_path.substr(short_path.rfind('\\') + 1);
+}
+
+// A package refused for an entry's name is not installed: the other rows are, and the refused
+// row keeps its status and fails the run, so that the count-down follows.
+TEST_F(Installer, HostilePackagesTouchNothingAndFailTheirRow) {
+  // The package's other name, the one its folder lists for programs that know only 8.3 names.
+  ASSERT_TRUE(test::PutArchive(kFinPackage, std::vector<ZipInput>{{"FIN.EXE", "new", kJuly}}));
+  const std::string short_name = ShortFileName(kFinPackage);
+  ASSERT_FALSE(short_name.empty());
+  ASSERT_NE(Upper(short_name), "FIN.EXE.ZIP");
   struct Case {
     const char* what;
     std::vector<ZipInput> entries;
@@ -361,6 +378,15 @@ TEST_F(Installer, HostilePackagesTouchNothingAndTheRunGoesOn) {
       {"the package's own name",
        {{"FIN.EXE", "new", kJuly}, {"fin.exe.ZIP", "inner", kJuly}},
        "fin.exe.ZIP"},
+      // Another name of the package file: its earlier copy would be the package too.
+      {"the package's short name",
+       {{"FIN.EXE", "new", kJuly}, {short_name, "inner", kJuly}},
+       short_name.c_str()},
+      // On a file system blind to case both land on one file, the later one winning.
+      {"one name in two cases", {{"FIN.EXE", "new", kJuly}, {"fin.exe", "tiny", kJuly}}, "fin.exe"},
+      {"one name twice",
+       {{"FIN.HLP", "help", kJuly}, {"FIN.EXE", "new", kJuly}, {"FIN.HLP", "other", kJuly}},
+       "FIN.HLP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -373,6 +399,7 @@ TEST_F(Installer, HostilePackagesTouchNothingAndTheRunGoesOn) {
     AddRow(kFinUrl, Fin("FIN.EXE"));
     AddRow(kPlaUrl, Pla("PLA.EXE"));
     INSTALIRAJ();
+    EXPECT_EQ(ShortFileName(kFinPackage), short_name);
     std::string fin = kFinPackage, pla = kPlaPackage;
     EXPECT_EQ(test::LogFileTexts(),
               (std::vector<std::string>{"Datoteka za instalaciju:" + fin,
@@ -385,9 +412,12 @@ TEST_F(Installer, HostilePackagesTouchNothingAndTheRunGoesOn) {
     EXPECT_FALSE(FileExists(temp_.File("VOQUPD\\FIN.EXE")));
     EXPECT_FALSE(FileExists(std::string(kFinUnpacked) + "FIN.EXE"));
     EXPECT_FALSE(FileExists(temp_.File("prog\\FIN\\sub\\FIN.EXE")));
+    EXPECT_FALSE(FileExists(Fin("FIN.HLP")));
     EXPECT_EQ(Bytes(Pla("PLA.EXE")), "new PLA");
-    ASSERT_EQ(Boxes(), SuccessBoxes());  // a refused package is no failed run
-    EXPECT_EQ(boxes_.statuses_at_box[0], (std::vector<std::string>{"0", "2"}));
+    EXPECT_EQ(Status(1), "0");
+    EXPECT_EQ(Status(2), "2");
+    EXPECT_TRUE(CountingDown());
+    EXPECT_TRUE(Boxes().empty());  // no success box
     ASSERT_TRUE(test::PutFile(Pla("PLA.EXE"), "old PLA"));
   }
 }
@@ -452,15 +482,21 @@ TEST_F(Installer, AnEntryThisRunDidNotUnpackIsNotInstalled) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(Installer, OfTwoEntriesWithOneNameTheLaterIsInstalled) {
-  PutFinPackage({{"FIN.EXE", "first", kJuly}, {"fin.exe", "second", kMarch}});
-  AddRow(kFinUrl, Fin("FIN.EXE"));
+// A refused package fails its row whatever status the row had: a row found in use by an
+// earlier run stays at 1, and every retry refuses the package again.
+TEST_F(Installer, ARefusedPackageFailsEveryRetryOverItsRow) {
+  PutFinPackage({{"FIN.EXE", "valid", kJuly}, {"fin.exe", "tiny", kJuly}});
+  AddRow(kFinUrl, Fin("FIN.EXE"), "1");
   INSTALIRAJ();
-  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "second");
-  EXPECT_EQ(test::ListedTime(Fin("FIN.EXE")), "02.03.24 08:30:04");
+  EXPECT_EQ(Status(1), "1");
+  EXPECT_TRUE(CountingDown());
+  for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
+  EXPECT_EQ(Status(1), "1");
+  EXPECT_TRUE(CountingDown());
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
   auto texts = test::LogFileTexts();
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Instaliran:") + kFinPackage), 2);
-  EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Paket odbijen zbog datoteke:fin.exe"), 2);
 }
 
 // The package's tables carry July's time whatever the season of the run: installed a second
@@ -597,6 +633,57 @@ TEST_F(Installer, ATableEmptiedDuringTheCountDownIsNotRetried) {
   EXPECT_EQ(InstallButton().Caption(), "Instaliraj");
   auto texts = test::LogFileTexts();
   EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Raspakiran:") + kFinPackage), 1);
+}
+
+// Where a test keeps a screenshot: the build folder.
+std::string ArtefactPath(const std::string& name) {
+  const char* dir = std::getenv("VOQ_BINARY_DIR");
+  std::string path = "Z:" + std::string(dir ? dir : ".") + "/" + name;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+// The rows deleted with the Delete key while the window counts down (its timer shortened):
+// the tenth tick runs no installer, and the window is left as a run with nothing left to
+// install leaves it, "izlaz" offered, without the success box and without the report-only
+// check (whose stop box would show: no server here).
+TEST_F(Installer, RowsDeletedDuringTheCountDownLeaveTheExitOffered) {
+  UniqueFile running = FailWithProgramInUse();
+  // The window as the check left it: the new versions shown, "instaliraj" offered.
+  win_->GetTable("Grid_1").Hide();
+  Grid().Show();
+  win_->GetControl("provjeri").Hide();
+  InstallButton().Show();
+  win_->Show();
+  win_->BringToFront();
+  win_->GetTimer("brojac").SetInterval(200);
+  ASSERT_TRUE(test::PumpUntil([&] { return InstallButton().Caption() == "Instaliraj[9]"; }));
+  Grid().Select(1);
+  test::PressKey(VK_DELETE);  // answered Yes
+  ASSERT_TRUE(test::PumpUntil([&] { return Grid().RowCount() == 0; }));
+  ASSERT_TRUE(test::PumpUntil([&] { return !CountingDown(); }, 5000));
+  test::PumpUntil([] { return false; }, 500);  // a tick still due would show here
+  EXPECT_TRUE(test::SaveWindowBitmap(win_->Hwnd(), ArtefactPath("countdown_rows_deleted.bmp")));
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text, "Izbaciti program iz liste?\r\n\r\nFIN (v2.2)");
+  gui::Button& exit = win_->GetButton("izlaz");
+  EXPECT_TRUE(exit.Visible());
+  EXPECT_TRUE(exit.Enabled());
+  EXPECT_FALSE(InstallButton().Visible());
+  EXPECT_FALSE(win_->GetButton("provjeri").Visible());
+  EXPECT_EQ(InstallButton().Caption(), "Instaliraj");
+  EXPECT_EQ(win_->GetLabel("Label_4").Text(), "");
+  EXPECT_FALSE(CountingDown());
+  EXPECT_EQ(nInstallTicks, 0);
+  EXPECT_FALSE(OperationRunning());
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
+  // "izlaz" works: it releases the main window, which would end the program.
+  bool ended = false;
+  gui::SetExitAction([&] { ended = true; });
+  exit.Click();
+  EXPECT_TRUE(ended);
 }
 
 class SelfUpdate : public Installer {
