@@ -219,6 +219,7 @@ TEST_F(AutomaticRun, ARefusedPackageFailsTheRunOthersWithNothingToInstallDoNot) 
   const std::string old_racun = test::Bytes(racun_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    ASSERT_TRUE(test::PutFile(racun_, old_racun));
     DeleteFilePath(client_ + "\\update.log");
     server_.Reset();
     test::TempFolder::RemoveTree(server_.Root() + "\\update");
@@ -235,7 +236,7 @@ TEST_F(AutomaticRun, ARefusedPackageFailsTheRunOthersWithNothingToInstallDoNot) 
     auto code = run.WaitExit(std::chrono::seconds(120));
     ASSERT_TRUE(code.has_value()) << "the automatic run did not end";
     EXPECT_EQ(*code, 0u);
-    EXPECT_EQ(test::Bytes(racun_), old_racun);
+    EXPECT_TRUE(test::Bytes(racun_) == old_racun) << "RACUN.EXE was replaced";
 
     const std::vector<std::string> log = test::LogTexts(test::Bytes(client_ + "\\update.log"));
     int reports = 0;
