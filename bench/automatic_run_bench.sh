@@ -153,7 +153,7 @@ echo "cores: $(nproc)"
 echo "automatic run over the demo folder, every program current: $requests requests (and $probes probes), $runs runs each, alternating (medians)"
 echo "  voqupd.exe START: $p s wall (spread $(printf '%s\n' "${prog[@]}" | spread)); less the 10 s success box: $outside s"
 echo "  bare client, the same requests and probes: $b s (spread $(printf '%s\n' "${bare_t[@]}" | spread)); the program's start to its main window: $s s (spread $(printf '%s\n' "${window_t[@]}" | spread))"
-echo "  ratio (voqupd.exe outside the box)/(bare client + start to window): $(ratio "$outside" "$(echo "$b + $s" | bc -l)") (per run $(printf '%s\n' "${ratios[@]}" | spread); goal: at most 2)"
+echo "  ratio (voqupd.exe outside the box)/(bare client + start to window): $(ratio "$outside" "$(echo "$b + $s" | bc -l)") (per run $(printf '%s\n' "${ratios[@]}" | spread))"
 echo "  Wine's start and end: $w s; curl, the same requests: $c s"
 echo "  ratio (voqupd.exe net)/curl: $(ratio "$net" "$c")   (all runs: program ${prog[*]} / bare ${bare_t[*]} / window ${window_t[*]} / curl ${curl_t[*]} / Wine ${wine_t[*]})"
 if [ -n "$before" ]; then

@@ -124,7 +124,7 @@ measure() {  # label, rows, expected listed rows
   echo "  bare client: ${bt} s (spread $(printf '%s\n' "${bare_t[@]}" | spread)) under the same Wine"
   echo "  POSALJIVER:  ${vt} s in the check (spread $(printf '%s\n' "${voq_t[@]}" | spread); $(printf '%s\n' "${voq_wall[@]}" | median) s wall with Wine's start)," \
     "peak RSS $(printf '%s\n' "${voq_m[@]}" | median) KiB, peak working set $(printf '%s\n' "${voq_ws[@]}" | median) KiB"
-  echo "  ratio POSALJIVER/bare: $(ratio "$vt" "$bt") (per run $(printf '%s\n' "${ratios[@]}" | spread); goal: at most 2)"
+  echo "  ratio POSALJIVER/bare: $(ratio "$vt" "$bt") (per run $(printf '%s\n' "${ratios[@]}" | spread))"
   echo "  ratio POSALJIVER/curl: $(ratio "$vt" "$ct")   (all runs: curl ${curl_t[*]} / bare ${bare_t[*]} / check ${voq_t[*]})"
   if [ -n "$before" ]; then
     local pt

@@ -77,7 +77,7 @@ for name in hostile past bound widest notice; do
   echo "  peer:        $p KiB above idle   (all runs: voq ${voq[*]} / peer ${peer_k[*]})"
   echo "  ratio $name CHECKUPDATE/peer: $(echo "scale=2; $v / $p" | bc)"
 done
-echo "largest working set above idle of these tables: $(echo "scale=1; $largest / 1024" | bc) MiB (bound: 64 MiB)"
+echo "largest working set above idle of these tables: $(echo "scale=1; $largest / 1024" | bc) MiB"
 # The package list read natively from the same kinds of table, beside the copy and count.
 native="$out/native/bench/package_list_bench"
 if [ -x "$native" ]; then

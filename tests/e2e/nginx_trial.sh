@@ -5,9 +5,11 @@
 # system's service. The real voqupd.exe then makes its automatic run ("START") against it.
 # Two programs have newer versions there, one of each kind of version stamp, their packages
 # made by Info-ZIP zip (one deflated, one stored); the updater's own folder is a slot too,
-# and the server has no page for it. The tree is laid out in mixed case and upper-cased by
-# the command that docs/deploying.md gives. The run must replace both programs by itself and
-# end with exit status 0.
+# and the server has no page for it. The text-stamped program carries the worked example of
+# docs/deploying.md, taken from there, and must be asked for at the update path that the guide
+# gives for it. The tree is laid out in mixed case and upper-cased by the command that the
+# guide gives. The run must replace both programs by itself and end with exit status 0, and
+# the login token must stand in no log that nginx writes.
 # Usage: nginx_trial.sh SOURCE_DIR VOQUPD_EXE WINPROG_EXE ADDRESS
 set -euo pipefail
 src="$1" exe="$2" winprog="$3" address="$4"
@@ -40,10 +42,14 @@ conf="$work/nginx"
 mkdir -p "$conf/tmp"
 site="$src/docs/nginx/voqupd.conf"
 sed -e "s|^\( *\)listen 80 default_server;|\1listen $address:80 default_server;|" \
-  -e "s|^\( *\)root /srv/voqupd;|\1root $work/srv;|" "$site" >"$conf/voqupd.conf"
+  -e "s|^\( *\)root /srv/voqupd;|\1root $work/srv;|" \
+  -e "s|^\( *access_log \)/var/log/nginx/access.log\( voqupd_no_query;\)|\1$conf/access.log\2|" \
+  "$site" >"$conf/voqupd.conf"
 grep -q "listen $address:80 default_server;" "$conf/voqupd.conf" &&
-  grep -q "root $work/srv;" "$conf/voqupd.conf" ||
-  failed "the example has no line 'listen 80 default_server;' or 'root /srv/voqupd;'"
+  grep -q "root $work/srv;" "$conf/voqupd.conf" &&
+  grep -q "access_log $conf/access.log voqupd_no_query;" "$conf/voqupd.conf" ||
+  failed "the example has no line 'listen 80 default_server;', 'root /srv/voqupd;'" \
+    "or 'access_log /var/log/nginx/access.log voqupd_no_query;'"
 cat >"$conf/nginx.conf" <<EOF
 daemon off;
 worker_processes 1;
@@ -71,20 +77,24 @@ EOF
 
 # --- the server's tree ----------------------------------------------------------------------
 srv="$work/srv"
-# A program with a text stamp: program text, main version, sub-versions "32" and "-".
+# A program with a text stamp: the guide's worked example (its printf line, version 5.10),
+# with the main version given.
+stamp=$(sed -n "s/^    printf '\(PRGVERZIJA[^']*(v5\.10)[^']*\)'\$/\1/p" "$src/docs/deploying.md")
+[ "$(wc -l <<<"$stamp")" -eq 1 ] && [ -n "$stamp" ] ||
+  failed "docs/deploying.md lost its worked example of a text stamp (one printf line, v5.10)"
 racun_exe() {
   printf 'MZ'
   head -c 4096 /dev/zero
-  printf 'PRGVERZIJARa\xe8unovodstvo (v%s)PRGVERZIJA' "$1"
-  printf 'PODVERZIJA32PODVERZIJA PODVERZIJA-PODVERZIJA'
+  # shellcheck disable=SC2059  # the example is a printf format, as the guide gives it
+  printf "${stamp//(v5.10)/(v$1)}"
   head -c 4096 /dev/zero
 }
 page() {  # program text, description, main version, sub-version 1
   printf 'Program :%b\r\nOpis    :%b\r\nGlVer   :%s\r\nVer1    :%s\r\nVer2    :\r\n' "$1" "$2" "$3" "$4"
   printf 'Paket   :zip\r\nVrijeme :08:30:00\r\nDatum   :15.07.24\r\n'
 }
-# Stranka "Demo", Poslovnica "Centar", slot "Racunovodstvo", text stamp with sub-version 32:
-# the update path Demo/Centar/Racunovodstvo/RACUN/32/RACUN.EXE.
+# Stranka "Demo", Poslovnica "Centar", slot "Racunovodstvo", the example's stamp: the guide's
+# update path Demo/Centar/Racunovodstvo/RACUN/32/RACUN.EXE.
 racun="$srv/update/Demo/Centar/Racunovodstvo/RACUN/32"
 # Slot "Blagajna", a resource stamp ("W"): Demo/Centar/Blagajna/win/BLAGAJNA/BLAGAJNA.EXE.
 blagajna="$srv/update/Demo/Centar/Blagajna/win/BLAGAJNA"
@@ -124,8 +134,8 @@ cp "$winprog" "$client/programi/blagajna/BLAGAJNA.EXE"
   printf 'Opis2=Blagajna\r\nDir2=%s\r\n' "$(win_path "$client/programi/blagajna")"
   printf 'Opis3=Update\r\nDir3=%s\r\n' "$(win_path "$client")"
 } >"$client/Update.ini"
-printf '[Deploy]\r\nServer=%s\r\nToken=135792468013579246801357924680\r\n' "$address" \
-  >"$client/voqupd.dep"
+token=135792468013579246801357924680
+printf '[Deploy]\r\nServer=%s\r\nToken=%s\r\n' "$address" "$token" >"$client/voqupd.dep"
 
 # --- nginx up, then the automatic run --------------------------------------------------------
 "$nginx_bin" -t -q -p "$conf/" -e "$conf/error.log" -c "$conf/nginx.conf" ||
@@ -155,7 +165,8 @@ cmp -s "$client/programi/racun/RACUN.EXE" "$packages/racun/RACUN.EXE" ||
 cmp -s "$client/programi/blagajna/BLAGAJNA.EXE" "$packages/blagajna/BLAGAJNA.EXE" ||
   failed "BLAGAJNA.EXE was not replaced by its package"
 log=$(tr -d '\r\t' <"$client/update.log" | iconv -f CP1250 -t UTF-8 | cut -c21-)
-for line in 'HTML Verzija:5.11 Na disku je:5.10' 'HTML Verzija:5.20 Na disku je:5.10' \
+for line in 'HTML Download:/update/Demo/Centar/Racunovodstvo/RACUN/32/RACUN.EXE.html' \
+  'HTML Verzija:5.11 Na disku je:5.10' 'HTML Verzija:5.20 Na disku je:5.10' \
   'Instaliran:VOQUPD\UPDATE\Demo\Centar\Racunovodstvo\RACUN\32\RACUN.EXE.zip' \
   'Instaliran:VOQUPD\UPDATE\Demo\Centar\Blagajna\win\BLAGAJNA\BLAGAJNA.EXE.zip' \
   'HTML Download: nema datoteke' 'Trenutne verzije poslane'; do
@@ -165,21 +176,33 @@ done
 [ "$(tail -n 1 <<<"$log")" = "Izlaz iz programa." ] || failed "the log does not end the run"
 grep -q 'Greška u prijenosu\|Paket odbijen' <<<"$log" && failed "a package was not taken"
 
+# The login token stands in no log of nginx (the preparation request's location logs its path
+# alone, and nothing about it reaches the error log).
+for f in "$conf"/*.log; do
+  ! grep -qF "$token" "$f" || failed "the login token stands in nginx's log $(basename "$f")"
+done
+
 # Every request reached the right place: files and CGI answers 200, the page of the updater
 # itself (which the server does not have) nginx's 404, nothing else.
 access="$conf/access.log"
 expect() {  # status, request line
   grep -qxF "$1 $2" "$access" || failed "nginx did not answer $1 to: $2"
 }
+expect 200 'GET /UPDATE/DEMO/CENTAR/RACUNOVODSTVO/RACUN/32/RACUN.EXE.HTML HTTP/1.0'
 expect 200 'GET /UPDATE/DEMO/CENTAR/RACUNOVODSTVO/RACUN/32/RACUN.EXE.ZIP HTTP/1.0'
 expect 200 'GET /UPDATE/DEMO/CENTAR/BLAGAJNA/WIN/BLAGAJNA/BLAGAJNA.EXE.ZIP HTTP/1.0'
 expect 404 'GET /UPDATE/DEMO/CENTAR/UPDATE/VOQUPD/VOQUPD.EXE.HTML HTTP/1.0'
 expect 200 'GET /VERZIJE/TOLVARN/CERT/FINAROOTCA.PEM HTTP/1.0'
 expect 200 'GET /cgi-bin/logiraj.cgi?/update/Demo/Centar/Racunovodstvo/RACUN/32/RACUN.EXE.zip&OK&OK HTTP/1.0'
-expect 200 'GET /cgi-bin/voqupd.cgi?LOGINCMD135792468013579246801357924680&INSTALL&1001 HTTP/1.0'
-grep -q '^200 GET /cgi-bin/VERZIJEN.CGI?1001&Demo&Centar&Ra\\xE8unovodstvo_(v5.11)32-&5.11&32&__&' \
-  "$access" || failed "no version report of the new RACUN.EXE"
-others=$(grep -v '^200 \|^404 GET /UPDATE/DEMO/CENTAR/UPDATE/VOQUPD/VOQUPD.EXE.HTML ' "$access" || true)
+prepared='"GET /cgi-bin/voqupd.cgi HTTP/1.0" 200 '
+grep -qF "$prepared" "$access" || failed "no preparation request answered 200 in the access log"
+# The example's row as the guide gives it: program text, main version, sub-versions.
+for v in 5.10 5.11; do
+  grep -q "^200 GET /cgi-bin/VERZIJEN.CGI?1001&Demo&Centar&Ra\\\\xE8unovodstvo_(v$v)32&$v&32&__&" \
+    "$access" || failed "no version report of RACUN.EXE $v as the guide's example gives it"
+done
+others=$(grep -v '^200 \|^404 GET /UPDATE/DEMO/CENTAR/UPDATE/VOQUPD/VOQUPD.EXE.HTML ' "$access" |
+  grep -vF "$prepared" || true)
 [ -z "$others" ] || failed "unexpected answers: $others"
 for f in tolvarn.html tolvarn.bat cert/FinaRootCA.pem; do
   [ -s "$client/voqupd/verzije/tolvarn/$f" ] || failed "fiscal file not fetched: $f"
