@@ -24,7 +24,9 @@ void DefineEntryWindow(const std::string& folder) {
                                       .title = "Unos direktorija za pregled verzija",
                                       .at = {0, 0, 440, 200},
                                       .kind = gui::WindowKind::kModal,
-                                      .sizable = true});
+                                      .sizable = true,
+                                      // What is typed at once goes into the description.
+                                      .on_open = [] { Entry().GetTextBox("Text1").SetFocus(); }});
   gui::Handler save = UnlessBusy(SPREMIZAPIS);
   w.AddLabel({.name = "lab1", .at = {10, 32, 60, 24}, .text = "Opis:", .font = kBold});
   w.AddLabel({.name = "lab2", .at = {10, 62, 60, 24}, .text = "Direktorij:", .font = kBold});

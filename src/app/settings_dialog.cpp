@@ -84,13 +84,20 @@ void AddLowerControls(gui::Window& d) {
                .on_click = [] { Dialog().Release(); }});
 }
 
+// The settings' load, then the keyboard focus in the first text box: what is typed at once
+// goes there. The load may ask for the client number, whose box takes the focus while shown.
+void OpenDialog() {
+  GETPARAM();
+  if (gui::WindowExists(kSettingsDialogName)) Dialog().GetTextBox("Txtbrkl").SetFocus();
+}
+
 void DefineDialog() {
   gui::Window& d = gui::DefineWindow({.name = std::string(kSettingsDialogName),
                                       .title = "Parametri programa",
                                       .at = {0, 0, 430, 420},
                                       .kind = gui::WindowKind::kOwned,
                                       .minimize_box = true,
-                                      .on_open = [] { GETPARAM(); },
+                                      .on_open = OpenDialog,
                                       .on_deactivate = VRATIFOKUS});
   d.AddHotKey(0, VK_ESCAPE, [] { Dialog().Release(); });
   AddField(d, "labbrkl", "Šifra:", "Txtbrkl", 30);

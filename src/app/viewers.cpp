@@ -8,6 +8,14 @@
 #include "shell/shell.h"
 
 namespace voq {
+namespace {
+
+// The keys (PgDn, the arrows, what is typed) reach the text from the start, without a click.
+void FocusTextOnOpen(gui::Window& viewer) {
+  viewer.SetOnOpen([&viewer] { viewer.GetEditBox("edit1").SetFocus(); });
+}
+
+}  // namespace
 
 void POKAZILOG() {
   gui::Rect main = gui::GetWindow(kMainWindowName).OuterRect();
@@ -22,6 +30,7 @@ void POKAZILOG() {
                                            .kind = gui::WindowKind::kModal,
                                            .sizable = true});
   viewer.AddEditBox({.name = "edit1", .at = {20, 10, 800, 280}, .value = log});
+  FocusTextOnOpen(viewer);
   viewer.Activate();
 }
 
@@ -35,6 +44,7 @@ void POKAZITXT() {
   viewer.AddHotKey(0, VK_ESCAPE, [&viewer] { viewer.Release(); });
   // No existence test: a missing list shows an empty box.
   viewer.GetEditBox("edit1").SetValue(ReadWholeText(kVersionListFileName));
+  FocusTextOnOpen(viewer);
   viewer.Centre();
   viewer.Activate();
 }

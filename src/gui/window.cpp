@@ -287,6 +287,11 @@ void Window::Centre() {
 void Window::Show() {
   ::ShowWindow(hwnd_, SW_SHOW);
   ::UpdateWindow(hwnd_);
+  // Under Wine what a thread paints reaches the screen when the thread next looks at its
+  // queue (or, at a later paint, once it has not looked for a while): a caller that goes on
+  // without processing messages would leave the window blank meanwhile. A look that waits
+  // for nothing takes no message and puts the painting on the screen now.
+  ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_PAINT);
 }
 void Window::Hide() { ::ShowWindow(hwnd_, SW_HIDE); }
 bool Window::Visible() const { return ::IsWindowVisible(hwnd_) != FALSE; }

@@ -1,15 +1,19 @@
 // The real voqupd.exe started interactively, looked at and typed at as a person would: the
-// main window's frame as the system reports it, and its Alt+T pressed quickly.
+// main window's frame as the system reports it, its Alt+T pressed quickly, the windows its
+// keys open taking what is typed at once, and the preparation window while the server works.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/file.h"
 #include "platform/files.h"
+#include "support/gui_probe.h"
 #include "support/install_fixtures.h"
+#include "support/refserver_control.h"
 #include "support/stamps.h"
 #include "support/win_driver.h"
 #include "support/win_temp_folder.h"
@@ -57,15 +61,7 @@ class Client : public ::testing::Test {
   }
 
   // The status label "Label_4": the label at its place, 10, 332 of the client area.
-  static HWND Label4(HWND win) {
-    for (HWND c : test::Children(win)) {
-      RECT r;
-      ::GetWindowRect(c, &r);
-      ::MapWindowPoints(HWND_DESKTOP, win, reinterpret_cast<POINT*>(&r), 2);
-      if (test::ClassOf(c) == "Static" && r.left == 10 && r.top == 332) return c;
-    }
-    return nullptr;
-  }
+  static HWND Label4(HWND win) { return test::ChildAt(win, "Static", 10, 332); }
 
   // The version list's size, asked without opening the file: a reader's open handle would
   // make the program's replacing of the list fail under Wine, whatever the reader shares.
@@ -157,6 +153,118 @@ TEST_F(Client, QuickAltTRescansAndLeavesNoMenuMode) {
     ::PostMessageW(win, WM_CLOSE, 0, 0);
     EXPECT_TRUE(p.WaitExit().has_value());
   }
+}
+
+// Each window that a key of the main window opens has the keyboard focus on its first control
+// as soon as it waits for the user: a key pressed at once, with no click, arrives there. The
+// folder-entry window comes from the settings dialog's "+" button and the system's folder
+// chooser.
+TEST_F(Client, WindowsTakeWhatIsTypedAtOnce) {
+  std::string log;
+  for (int n = 1; n <= 100; ++n) log += "16.12.26 10:00:00 : Redak " + std::to_string(n) + "\t\r\n";
+  ASSERT_TRUE(WriteFileBytes(client_ + "\\update.log", log));
+  auto text_of = [](HWND window, int left, int top) {
+    return test::CurrentText(test::ChildAt(window, "Edit", left, top));
+  };
+  auto caret_line = [](HWND edit) { return ::SendMessageW(edit, EM_LINEFROMCHAR, -1, 0); };
+  struct Case {
+    const char* name;
+    const char* title;
+    std::function<void(Program&)> open;  // from the main window in front
+    WORD key;
+    std::function<bool(HWND window)> arrived;
+  };
+  const Case cases[] = {
+      {"Win1", "Parametri programa", [](Program&) { test::PressKey(VK_F9); }, 'K',
+       [&](HWND w) { return text_of(w, 110, 30).find('k') != std::string::npos; }},
+      {"Win_6", "Unos direktorija za pregled verzija",
+       [&](Program& p) {
+         test::PressKey(VK_F9);
+         HWND win1 = p.WaitWindow("Parametri programa", false);
+         if (!win1 || !test::WaitAnswering(win1)) return;
+         ::PostMessageW(test::ChildAt(win1, "Button", 380, 160), BM_CLICK, 0, 0);
+         HWND chooser = p.WaitWindow("Browse for Folder", true);
+         if (!chooser || !test::WaitAnswering(chooser)) return;
+         for (HWND c : test::Children(chooser)) {
+           if (test::ClassOf(c) == "Edit") gui::SetWindowText(c, client_);
+         }
+         test::PressButton(chooser, "OK");
+       },
+       'K', [&](HWND w) { return text_of(w, 70, 30) == "k"; }},
+      {"winlog", "Pregled update.log datoteke", [](Program&) { test::PressKey('L', VK_MENU); },
+       VK_NEXT,
+       [&](HWND w) {
+         HWND edit = test::ChildAt(w, "Edit", 20, 10);
+         return ::SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0) > 0 && caret_line(edit) > 0;
+       }},
+      {"Win_e", "Pregled 'VERZIJE.TXT'", [](Program&) { test::PressKey('E', VK_MENU); }, VK_NEXT,
+       [&](HWND w) { return caret_line(test::ChildAt(w, "Edit", 30, 30)) > 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p(exe_, "", client_);
+    HWND win = StartAndWaitForTheScan(p);
+    ASSERT_NE(win, nullptr);
+    c.open(p);
+    HWND window = p.WaitWindow(c.title, false);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(test::WaitAnswering(window));
+    test::PressKey(c.key);
+    EXPECT_TRUE(test::WaitFor([&] { return c.arrived(window); }, std::chrono::seconds(5)))
+        << "the key did not reach the first control";
+    test::SaveWindowBitmap(window,
+                           test::BuildFile(std::string("typed_at_once_") + c.name + ".bmp"));
+    ::PostMessageW(win, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(p.WaitExit().has_value());
+  }
+}
+
+// "Win2" is on the screen with its text while the server holds the preparation request (the
+// program takes no message until the answer): the label's place shows the window's face with
+// the label's dark text on it, not the black of a window never painted. Asked for as a person
+// does: the settings dialog's "Stavi zadnje verzije" button, and Yes.
+TEST_F(Client, PreparationWindowIsPaintedWhileTheServerWorks) {
+  test::RefServer server;
+  ASSERT_TRUE(server.Available()) << "needs the test server fixture";
+  server.Reset();
+  server.Behave("silent", "voqupd.cgi");
+  ASSERT_TRUE(WriteFileBytes(
+      client_ + "\\Update.ini",
+      "[Main]\r\nBroj=1001\r\nStranka=Demo\r\nPoslovnica=Centar\r\nServer=" + server.Address() +
+          "\r\nOpis1=Blagajna\r\nDir1=" + client_ + "\\programi\r\n"));
+  ASSERT_TRUE(WriteFileBytes(client_ + "\\voqupd.dep", "[Deploy]\r\nServer=" + server.Address() +
+                                                           "\r\nToken=" + server.Token() + "\r\n"));
+  Program p(exe_, "", client_);
+  HWND win = StartAndWaitForTheScan(p);
+  ASSERT_NE(win, nullptr);
+  test::PressKey(VK_F9);
+  HWND win1 = p.WaitWindow("Parametri programa", false);
+  ASSERT_NE(win1, nullptr);
+  ASSERT_TRUE(test::WaitAnswering(win1));
+  ::PostMessageW(test::ChildAt(win1, "Button", 320, 30), BM_CLICK, 0, 0);
+  HWND question = p.WaitWindow("", true);
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(test::ReadBox(question).text, "Želiš pripremiti nove verzije?");
+  test::PressButton(question, "Yes");
+  HWND win2 = p.WaitWindow("Priprema novih verzija", false);
+  ASSERT_NE(win2, nullptr);
+  ASSERT_TRUE(test::WaitFor([&] {
+    for (const std::string& r : server.Journal()) {
+      if (r.find("/cgi-bin/voqupd.cgi?") != std::string::npos) return true;
+    }
+    return false;
+  })) << "the preparation request was not sent";
+  HWND label = ::GetWindow(win2, GW_CHILD);
+  ASSERT_NE(label, nullptr);
+  test::TextOnFace seen;
+  EXPECT_TRUE(test::WaitFor([&] { return (seen = test::LookAtTextOnFace(label)).Painted(); },
+                            std::chrono::seconds(5)))
+      << "of " << seen.pixels << " pixels of the label " << seen.face << " show the face, "
+      << seen.dark << " are dark";
+  EXPECT_TRUE(::IsWindow(win2));  // still waiting for the answer
+  test::SaveWindowBitmap(win2, test::BuildFile("preparation_window_while_waiting.bmp"));
+  p.Kill();  // the request would wait minutes for the silent server
+  server.Reset();
 }
 
 }  // namespace

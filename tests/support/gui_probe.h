@@ -1,9 +1,10 @@
 #pragma once
 // Helpers for tests of windows that wait until they are released: a probe that runs a check
 // once the named window is shown (from a timer of a hidden window of its own), real key
-// presses, and a screenshot of a window as a BMP file.
+// presses, a screenshot of a window as a BMP file, and the pixels of a part of the screen.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -76,6 +77,51 @@ bool PumpUntil(Pred done, int ms = 5000) {
     ::Sleep(10);
   }
   return done();
+}
+
+// What the screen shows of a rectangle (screen coordinates): its pixels row by row from the
+// top, each as 0x00RRGGBB.
+inline std::vector<uint32_t> ScreenPixels(const RECT& r) {
+  int w = r.right - r.left, h = r.bottom - r.top;
+  std::vector<uint32_t> pixels;
+  if (w <= 0 || h <= 0) return pixels;
+  gui::WindowDc screen(nullptr);
+  UniqueMemoryDc mem(::CreateCompatibleDC(screen.Get()));
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};  // top-down
+  void* bits = nullptr;
+  UniqueBitmap dib(::CreateDIBSection(screen.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!dib) return pixels;
+  gui::ScopedSelect selected(mem.Get(), dib.Get());
+  ::BitBlt(mem.Get(), 0, 0, w, h, screen.Get(), r.left, r.top, SRCCOPY);
+  ::GdiFlush();
+  const auto* p = static_cast<const uint32_t*>(bits);
+  pixels.reserve(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) pixels.push_back(p[i] & 0xFFFFFF);
+  return pixels;
+}
+
+// What the screen shows at a text control (a label on the window's background): how many of
+// its pixels have the dialog face colour, and how many are dark, as its text is. A window whose
+// painting never reached the screen shows black there.
+struct TextOnFace {
+  size_t pixels = 0;
+  size_t face = 0;
+  size_t dark = 0;
+  bool Painted() const { return pixels > 0 && face * 2 > pixels && dark > 0; }
+};
+inline TextOnFace LookAtTextOnFace(HWND control) {
+  RECT r;
+  ::GetWindowRect(control, &r);
+  COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+  uint32_t face_pixel = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+  TextOnFace seen;
+  for (uint32_t px : ScreenPixels(r)) {
+    ++seen.pixels;
+    seen.face += px == face_pixel;
+    seen.dark += ((px >> 16) & 0xFF) < 0x60 && ((px >> 8) & 0xFF) < 0x60 && (px & 0xFF) < 0x60;
+  }
+  return seen;
 }
 
 // Saves what the screen shows of the window (frame included) as a 24-bit BMP.

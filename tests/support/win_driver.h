@@ -3,6 +3,7 @@
 // windows and message boxes, reads their texts, presses their buttons, waits for it to end.
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -60,6 +61,17 @@ inline std::vector<HWND> TopWindowsOf(DWORD pid) {
       },
       reinterpret_cast<LPARAM>(&s));
   return s.found;
+}
+
+// A control's text as it is now, asked of the control itself: for a window of another process
+// the system answers with the text the window was last given, not what was typed into it.
+inline std::string CurrentText(HWND control) {
+  auto n = ::SendMessageW(control, WM_GETTEXTLENGTH, 0, 0);
+  if (n <= 0) return std::string();
+  std::wstring w(static_cast<size_t>(n) + 1, L'\0');
+  n = ::SendMessageW(control, WM_GETTEXT, w.size(), reinterpret_cast<LPARAM>(w.data()));
+  w.resize(static_cast<size_t>(std::max<LRESULT>(n, 0)));
+  return Narrow(w);
 }
 
 // What a message box shows: its title and its text (the static control that is not the icon).
@@ -124,6 +136,28 @@ HWND WaitOwnWindow(Pred pred, std::chrono::milliseconds limit = std::chrono::sec
   return found;
 }
 
+// Once the thread of the window takes messages again (a message sent to it is answered): what
+// the program does before it waits for the user is done, and a key pressed now reaches the
+// control that has the focus.
+inline bool WaitAnswering(HWND window, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(limit.count()),
+                               &result) != 0;
+}
+
+// The child of `parent` of this window class whose place in the parent's client area begins
+// at `left`, `top`; nullptr when there is none.
+inline HWND ChildAt(HWND parent, const std::string& window_class, int left, int top) {
+  for (HWND c : Children(parent)) {
+    RECT r;
+    ::GetWindowRect(c, &r);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(c), reinterpret_cast<POINT*>(&r), 2);
+    if (::GetParent(c) == parent && ClassOf(c) == window_class && r.left == left && r.top == top)
+      return c;
+  }
+  return nullptr;
+}
+
 // A program started in a folder, with its command line; ended (killed) on destruction if
 // it still runs.
 class Program {
@@ -156,6 +190,13 @@ class Program {
     if (Running()) ::TerminateProcess(process_.Get(), 1);
   }
   bool Started() const { return process_.Valid(); }
+  // Ends the program at once (a program held in a request that takes minutes) and waits
+  // until it has ended.
+  void Kill() {
+    if (!Running()) return;
+    ::TerminateProcess(process_.Get(), 1);
+    ::WaitForSingleObject(process_.Get(), 10000);
+  }
   DWORD Pid() const { return pid_; }
   bool Running() const {
     return process_.Valid() && ::WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT;
