@@ -214,8 +214,9 @@ TEST_F(AutomaticRun, AProgramInUseStaysAndTheRunEndsAfterItsPass) {
 }
 
 // An earlier check left module 1.50 in the download folder, and its batch file is held open
-// there: the server's module 2.00 arrives without its batch file, so its page is not installed
-// beside the batch file of the earlier check. The installed module 1.00 stays as it is.
+// there: the batch file of the server's module 2.00 cannot be stored over it, so the new page
+// is not installed beside the batch file of the earlier check. The installed module 1.00 stays
+// as it is, and the fetch stops at the batch file.
 TEST_F(AutomaticRun, AFiscalBatchFileThatCannotBeStoredLeavesTheModule) {
   const std::string fiscal = client_ + "\\programi\\blagajna\\fiskalni\\";
   ASSERT_TRUE(test::PutFile(client_ + "\\programi\\blagajna\\BROLT.EXE",
