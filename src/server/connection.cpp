@@ -23,6 +23,11 @@ void SendAndDrop(std::string_view host, std::string_view path) {
   client.Close();
 }
 
+void LogUnstoredDownload(std::string_view file, std::string_view failure) {
+  LOGFILE(kLogFileName,
+          {"Spremanje nije uspjelo " + std::string(file) + " " + std::string(failure)});
+}
+
 DownloadVerdict ReceiveDownload(TcpClient& client, StagedFile& file, AnswerScanner scan) {
   ReceiveEnd end = client.ReceiveAll(
       [&](std::string_view block) {

@@ -28,6 +28,10 @@ void ShowServerUnreachable(std::string_view host);
 // reached or the request cannot be sent.
 void SendAndDrop(std::string_view host, std::string_view path);
 
+// The log line of a download whose answer was whole but could not be put in place:
+// "Spremanje nije uspjelo " + the local file + " " + why (StagedFile::Failure).
+void LogUnstoredDownload(std::string_view file, std::string_view failure);
+
 // DOWNLOAD1, and DOWNLOAD2 with `more_message_points`. When the file was stored from memory,
 // `stored` receives its name and the bytes it now holds, so that a caller who reads the file
 // next need not read it back.

@@ -68,9 +68,12 @@ std::string FreeBackupName(const std::string& folder) {
   return std::string();
 }
 
-// Copies a file into place; true when it was copied. A copy that fails says so in the log.
-bool CopyLogged(const std::string& source, const std::string& target) {
+// Copies a file into place; true when it was copied. `line`, when there is one, is logged
+// once the copy is over, whatever it did; a copy that fails says so in the log after it.
+bool CopyLogged(const std::string& source, const std::string& target,
+                const std::string& line = std::string()) {
   CopyOutcome outcome = CopyFileReplacing(source, target);
+  if (!line.empty()) Log(line);
   if (!outcome.copied) {
     Log("Kopiranje nije uspjelo " + source + "->" + target + " " + outcome.error);
   }
@@ -111,9 +114,8 @@ void AddMissingCertificates(const std::string& folder) {
     const std::string source = Downloaded("cert/" + std::string(cert.name));
     const std::string target = folder + relative;
     if (FileExists(target)) continue;
-    // The copy's line comes whatever the copy does; a failure follows it.
-    Log((cert.logged_as_copy ? "kopiram " : "") + source + "->" + target);
-    CopyLogged(source, target);
+    // The copy's line comes after the copy, whatever it did; a failure follows it.
+    CopyLogged(source, target, (cert.logged_as_copy ? "kopiram " : "") + source + "->" + target);
   }
 }
 

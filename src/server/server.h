@@ -30,7 +30,9 @@ bool ISINTERNET();
 // reached (after the information box), or when the answer is not the whole file: the file
 // is missing ("404 Not Found" in the body), the status is not 2xx, nothing or no answer came,
 // the transfer was cut or reset, or the body differs from its Content-Length (the rules are
-// those of JudgeDownload, server/answer_scan.h). A path with a ".." part is not fetched and
+// those of JudgeDownload, server/answer_scan.h). False too when the whole answer could not
+// be put in place (a folder, the file or its move failed: an older file held open by another
+// program), which the log says with the reason. A path with a ".." part is not fetched and
 // fails the same way. A failed download stores nothing and leaves an older file in place.
 bool DOWNLOAD1(std::string_view cPath);
 
@@ -49,7 +51,8 @@ bool THREADDOWNLOAD1(std::string_view cPath);
 // Fetches a file below the server folder "/UPDATE/" ("UPDATE.zip") from the "Server" of
 // "Update.ini" into the download folder, showing its progress in "label_5" of the
 // package-list window, and reports it with the download log request; true when the file was
-// stored. A failed transfer stores nothing and leaves an older file in place.
+// stored (put in place, as by DOWNLOAD1). A failed transfer stores nothing and leaves an older
+// file in place.
 bool STARTDOWNLOAD(std::string_view cFile);
 // Sets "progressbar_1" of the package-list window.
 void CRTAJPROGRESS(int nValue);

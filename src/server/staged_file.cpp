@@ -1,5 +1,7 @@
 #include "server/staged_file.h"
 
+#include <windows.h>
+
 #include "platform/file.h"
 #include "platform/files.h"
 
@@ -32,7 +34,10 @@ void StagedFile::Open() {
   opened_ = true;
   MakeFolders();
   file_ = File::OpenForWriting(temp_, FileCreation::kCreateAlways);
-  if (!file_) failed_ = true;
+  if (!file_) {
+    NoteFailure("CreateFileW", "", temp_);
+    failed_ = true;
+  }
 }
 
 void StagedFile::Write(std::string_view bytes) {
@@ -55,7 +60,22 @@ void StagedFile::Flush() {
 }
 
 void StagedFile::WriteOut(std::string_view bytes) {
-  if (failed_ || !file_->Write(bytes)) failed_ = true;
+  if (failed_) return;
+  if (!file_->Write(bytes)) {
+    NoteFailure("WriteFile", "", temp_);
+    failed_ = true;
+  }
+}
+
+// Called right after the failed call, while the system's error code is still its. The first
+// failure is the reason: what follows it is its consequence.
+void StagedFile::NoteFailure(std::string_view call, std::string_view from, std::string_view to) {
+  const unsigned long code = ::GetLastError();
+  if (!failure_.empty()) return;
+  failure_ = "[" + std::string(call) + " failed]";
+  if (!from.empty()) failure_ += "[from=" + std::string(from) + "]";
+  failure_ += "[to=" + std::string(to) + "][error=" + std::to_string(code) + " " +
+              SystemErrorText(code) + "]";
 }
 
 // The whole answer straight into the target: a temporary file and its move cost more than
@@ -66,8 +86,11 @@ bool StagedFile::WriteTarget() {
   bool ok = false;
   if (auto f = File::OpenForWriting(target_, FileCreation::kCreateAlways)) {
     ok = f->Write(buffer_);
+    if (!ok) NoteFailure("WriteFile", "", target_);
     f->Close();
     if (!ok) DeleteFilePath(target_);
+  } else {
+    NoteFailure("CreateFileW", "", target_);
   }
   written_from_buffer_ = ok;
   if (!ok) buffer_.clear();
@@ -84,7 +107,11 @@ bool StagedFile::Commit() {
   if (!opened_) return !failed_ && WriteTarget();
   Flush();
   file_.reset();
-  bool ok = !failed_ && MoveReplacing(temp_, target_);
+  bool ok = !failed_;
+  if (ok && !MoveReplacing(temp_, target_)) {
+    NoteFailure("MoveFileExW", temp_, target_);
+    ok = false;
+  }
   if (!ok) DeleteFilePath(temp_);
   opened_ = false;
   return ok;

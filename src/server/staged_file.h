@@ -25,6 +25,10 @@ class StagedFile {
   // Puts the file in place (an empty file when nothing was written); false when a folder,
   // the temporary file or the move failed.
   bool Commit();
+  // Why the file could not be put in place, as the call that failed, its paths and the
+  // system's text: "[MoveFileExW failed][from=...][to=...][error=32 ...]"; "" before any
+  // failure.
+  const std::string& Failure() const { return failure_; }
   // Drops the temporary file and the empty folders this download made.
   void Discard();
   // After a commit that wrote the file from memory, the bytes it holds now; otherwise nothing.
@@ -36,6 +40,7 @@ class StagedFile {
   void Flush();
   void WriteOut(std::string_view bytes);
   bool WriteTarget();
+  void NoteFailure(std::string_view call, std::string_view from, std::string_view to);
 
   std::string target_;
   std::string temp_;
@@ -44,6 +49,7 @@ class StagedFile {
   std::optional<File> file_;
   bool opened_ = false;  // the temporary file is in use
   bool failed_ = false;
+  std::string failure_;
   std::string buffer_;
   bool written_from_buffer_ = false;  // Commit wrote buffer_ to the target, and kept it
 };

@@ -105,13 +105,13 @@ Outcome FetchBare(const std::string& host, const std::string& name, const FirstA
     ShowProgress(name, first.size);
   }
   client.Close();
-  const bool stored = IsStored(verdict);
-  // A file that cannot be put in place goes unnoticed, as a failed write always has.
-  if (stored) {
-    file.Commit();
-  } else {
-    file.Discard();  // with the empty folders it made
+  // A file that cannot be put in place is a failed transfer, as in DOWNLOAD1.
+  bool stored = IsStored(verdict);
+  if (stored && !file.Commit()) {
+    LogUnstoredDownload(DownloadFile(path), file.Failure());
+    stored = false;
   }
+  if (!stored) file.Discard();  // with the empty folders it made
   // Made after the failed file is gone, so that the download folder stays in every case.
   CreateFolder(kDownloadFolder);
   if (!stored) return {false, std::string(kMissingWord)};

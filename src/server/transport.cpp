@@ -41,10 +41,14 @@ bool Download(std::string_view cPath, bool more_message_points,
   DownloadVerdict verdict = DownloadVerdict::kNoAnswer;
   if (inside && client.Send(WebRequest(UpperAscii(path), host)))
     verdict = ReceiveDownload(client, file, AnswerScanner());
-  const bool stored = IsStored(verdict);
-  // A file that cannot be put in place goes unnoticed, as a failed write always has.
+  // Only a file this call put in place counts as stored: a file that cannot be written or
+  // moved over the older one (held open by another program) is a failed download.
+  bool stored = IsStored(verdict);
+  if (stored && !file.Commit()) {
+    LogUnstoredDownload(DownloadFile(path), file.Failure());
+    stored = false;
+  }
   if (stored) {
-    file.Commit();
     if (stored_file) {
       if (std::optional<std::string> bytes = file.TakeWritten()) {
         *stored_file = StoredFile{DownloadFile(path), std::move(*bytes)};

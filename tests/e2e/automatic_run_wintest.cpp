@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <span>
@@ -13,6 +14,8 @@
 
 #include "platform/file.h"
 #include "platform/files.h"
+#include "platform/unique_handle.h"
+#include "platform/wide.h"
 #include "support/install_fixtures.h"
 #include "support/log_lines.h"
 #include "support/refserver_control.h"
@@ -52,6 +55,7 @@ class AutomaticRun : public ::testing::Test {
     ASSERT_TRUE(server_.Available()) << "needs the test server fixture";
     server_.Reset();
     test::TempFolder::RemoveTree(server_.Root() + "\\update");
+    test::TempFolder::RemoveTree(server_.Root() + "\\verzije");
     client_ = temp_.Path() + "\\client";
     CreateFolder(client_);
     exe_ = client_ + "\\voqupd.exe";
@@ -88,10 +92,28 @@ class AutomaticRun : public ::testing::Test {
                                 Page("Blagajna (v3.0)", "3.0")));
   }
 
+  // A file of the download folder held open by another program that shares reading only.
+  UniqueFile Hold(const std::string& relative) const {
+    return UniqueFile(::CreateFileW(Wide(client_ + "\\" + relative).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  }
+  // Runs the automatic run to its end and returns its log.
+  std::vector<std::string> RunToTheEnd() {
+    test::Program run(exe_, "START", client_);
+    EXPECT_TRUE(run.Started());
+    auto code = run.WaitExit(std::chrono::seconds(120));
+    EXPECT_TRUE(code.has_value()) << "the automatic run did not end";
+    return test::LogTexts(test::Bytes(client_ + "\\update.log"));
+  }
+
   test::TempFolder temp_;
   test::RefServer server_;
   std::string client_, exe_, racun_, blagajna_;
 };
+
+std::string FiscalPage(const std::string& version) {
+  return "Program :Tolvarn.bat\r\nOpis    :Fiskalizacija\r\nGlVer   :" + version + "\r\n";
+}
 
 TEST_F(AutomaticRun, ReplacesTheNewerProgramAndEndsByItself) {
   const std::string newer = StampedProgram("Računovodstvo (v5.20)", "new build");
@@ -260,6 +282,89 @@ TEST_F(AutomaticRun, ARefusedPackageFailsTheRunOthersWithNothingToInstallDoNot) 
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Izlaz iz programa.");
   }
+}
+
+// An earlier check left module 1.50 in the download folder, and its batch file is held open
+// there: the batch file of the server's module 2.00 cannot be stored over it, so the new page
+// is not installed beside the batch file of the earlier check. The installed module 1.00 stays
+// as it is, and the fetch stops at the batch file.
+TEST_F(AutomaticRun, AFiscalBatchFileThatCannotBeStoredLeavesTheModule) {
+  const std::string fiscal = client_ + "\\programi\\blagajna\\fiskalni\\";
+  ASSERT_TRUE(test::PutFile(client_ + "\\programi\\blagajna\\BROLT.EXE",
+                            StampedProgram("Brolt (v1.0)", "build")));
+  ASSERT_TRUE(test::PutFile(fiscal + "tolvarn.bat", "bat 1.00"));
+  ASSERT_TRUE(test::PutFile(fiscal + "tolvarn.html", FiscalPage("1.00")));
+  const char* certs[] = {"FinaRDCCA2015.cer", "FinaRDCCA2015.pem", "FinaRootCA.cer",
+                         "FinaRootCA.pem"};
+  for (const char* c : certs) {
+    ASSERT_TRUE(test::PutFile(fiscal + "cert\\" + c, "mine"));
+    ASSERT_TRUE(server_.PutFile(std::string("verzije/tolvarn/cert/") + c, c));
+  }
+  const std::string downloaded = "voqupd\\verzije\\tolvarn\\";
+  ASSERT_TRUE(test::PutFile(client_ + "\\" + downloaded + "tolvarn.bat", "bat 1.50"));
+  ASSERT_TRUE(test::PutFile(client_ + "\\" + downloaded + "tolvarn.html", FiscalPage("1.50")));
+  ASSERT_TRUE(server_.PutFile("verzije/tolvarn/tolvarn.html", FiscalPage("2.00")));
+  ASSERT_TRUE(server_.PutFile("verzije/tolvarn/tolvarn.bat", "bat 2.00"));
+  UniqueFile held = Hold(downloaded + "tolvarn.bat");
+  ASSERT_TRUE(held);
+
+  const std::vector<std::string> log = RunToTheEnd();
+  EXPECT_EQ(test::Bytes(fiscal + "tolvarn.bat"), "bat 1.00");
+  EXPECT_EQ(test::Bytes(fiscal + "tolvarn.html"), FiscalPage("1.00"));
+  EXPECT_FALSE(FileExists(fiscal + "tolvarn.bat.old1"));
+  const std::string batch = downloaded + "tolvarn.bat";
+  ExpectInOrder(
+      log,
+      {"Spremanje nije uspjelo " + batch + " [CreateFileW failed][to=" + batch + "][error=32 ",
+       "TOLVARN.BAT nije preuzet, ostavljam staru verziju " + fiscal + "tolvarn.html",
+       "Izlaz iz programa."},
+      "log");
+  for (const std::string& line : log) EXPECT_FALSE(line.starts_with("Stavljam novu verziju"));
+  int failed = 0;
+  for (const std::string& r : server_.Journal()) {
+    EXPECT_EQ(r.find("/CERT/"), std::string::npos) << "the fetch goes on: " << r;
+    failed += r.starts_with(
+        "GET /cgi-bin/logiraj.cgi?/verzije/tolvarn/tolvarn.bat&ERROR&_404_Not_Found HTTP/1.0");
+  }
+  EXPECT_GT(failed, 0);
+  held.Reset();
+  EXPECT_EQ(test::Bytes(client_ + "\\" + batch), "bat 1.50");
+}
+
+// An earlier check left the package of version 5.15 in the download folder, held open there:
+// version 5.20 cannot be stored over it, so no row offers it and the package of the earlier
+// check is not installed as version 5.20. RACUN.EXE stays as it is.
+TEST_F(AutomaticRun, APackageThatCannotBeStoredIsNotOffered) {
+  const std::string installed = test::Bytes(racun_);
+  OfferNewerRacun(StampedProgram("Računovodstvo (v5.20)", "new build"));
+  const std::string package = "voqupd\\update\\Demo\\Centar\\Racunovodstvo\\RACUN\\RACUN.EXE.zip";
+  const ZipInput entry{"RACUN.EXE", StampedProgram("Računovodstvo (v5.15)", "earlier build"),
+                       DosFromDateTime({2024, 6, 1, 10, 0, 0})};
+  std::optional<std::string> earlier = BuildZipArchive(std::span(&entry, 1));
+  ASSERT_TRUE(earlier);
+  ASSERT_TRUE(test::PutFile(client_ + "\\" + package, *earlier));
+  UniqueFile held = Hold(package);
+  ASSERT_TRUE(held);
+
+  const std::vector<std::string> log = RunToTheEnd();
+  EXPECT_TRUE(test::Bytes(racun_) == installed) << "RACUN.EXE was replaced";
+  ExpectInOrder(
+      log,
+      {"ZIP  Download:/update/Demo/Centar/Racunovodstvo/RACUN/RACUN.EXE.zip",
+       "Spremanje nije uspjelo " + package + " [CreateFileW failed][to=" + package + "][error=32 ",
+       "ZIP  Download:Greška u prijenosu", "Trenutno NEMA novih verzija", "Izlaz iz programa."},
+      "log");
+  for (const std::string& line : log) {
+    EXPECT_FALSE(line.starts_with("IMA novih verzija")) << line;
+    EXPECT_FALSE(line.starts_with("Instaliran:")) << line;
+  }
+  const std::vector<std::string> journal = server_.Journal();
+  EXPECT_NE(std::find(journal.begin(), journal.end(),
+                      "GET /cgi-bin/logiraj.cgi?/update/Demo/Centar/Racunovodstvo/RACUN/"
+                      "RACUN.EXE.zip&ERROR&_404_Not_Found HTTP/1.0\r\n\r\n"),
+            journal.end());
+  held.Reset();
+  EXPECT_TRUE(test::Bytes(client_ + "\\" + package) == *earlier);
 }
 
 }  // namespace

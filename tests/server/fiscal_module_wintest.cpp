@@ -266,7 +266,8 @@ TEST_F(FiscalModule, NothingEverDownloaded) {
   // not touched and no backup is made.
   Install("bat", PageOf("1.00"));
   Lines log = Refresh();
-  // Each certificate's line is written whatever its copy did, and the failure follows it.
+  // Each certificate's line is written after its copy, whatever the copy did, and the
+  // failure follows it.
   Lines expected = {"TOLVARN.HTML nije preuzet, ostavljam staru verziju " + fiscal_ +
                     "tolvarn.html"};
   for (size_t i = 0; i < std::size(kCerts); ++i) {
@@ -284,6 +285,30 @@ TEST_F(FiscalModule, NothingEverDownloaded) {
   EXPECT_FALSE(FileExists(fiscal_ + "tolvarn.bat.old1"));
   EXPECT_FALSE(FileExists(fiscal_ + "cert\\FinaRootCA.pem"));
   EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+// Each certificate's line is written once its copy is over. Every certificate in the download
+// folder is the log itself under another name (a hard link), so each copy takes the log as it
+// stands at that copy: the lines before the certificate's own, which is not yet written.
+TEST_F(FiscalModule, EachCertificateLineFollowsItsCopy) {
+  Install("bat", PageOf("1.00"));
+  PREUZMI_FISKALNI();  // nothing served: the certificates are those of the download folder
+  ASSERT_TRUE(MakeFolderPath(kDownloaded + "cert"));
+  ASSERT_TRUE(WriteFileBytes("update.log", ""));
+  for (const auto& c : kCerts) {
+    ASSERT_TRUE(::CreateHardLinkW(Wide(kDownloaded + "cert\\" + c).c_str(), L"update.log", nullptr))
+        << c;
+  }
+  PROVJERI_FISKALNI(exe_);
+  const Lines log = test::LogFileTexts();
+  EXPECT_EQ(log,
+            Join({"TOLVARN.HTML nije preuzet, ostavljam staru verziju " + fiscal_ + "tolvarn.html"},
+                 CertLines()));
+  for (size_t i = 0; i < std::size(kCerts); ++i) {
+    EXPECT_EQ(test::LogTexts(Installed("cert\\" + kCerts[i])),
+              Lines(log.begin(), log.begin() + std::min(log.size(), i + 1)))
+        << kCerts[i];
+  }
 }
 
 // The module inside the update check on the real main window: the fetch once before the

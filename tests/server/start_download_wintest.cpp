@@ -12,8 +12,11 @@
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/tcp_client.h"
+#include "platform/unique_handle.h"
+#include "platform/wide.h"
 #include "server/server.h"
 #include "shell/shell.h"
+#include "support/log_lines.h"
 #include "support/refserver_control.h"
 #include "support/scripted_presenter.h"
 #include "support/win_temp_folder.h"
@@ -141,6 +144,38 @@ TEST_F(StartDownload, TransfersThatFailKeepTheOlderFile) {
     EXPECT_EQ(journal, expected) << c.what;
   }
   EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+// A whole file that cannot be put in place, over an older one held open by another program
+// (sharing reading only), is a failed transfer: the older file stays, the log request carries
+// the error word and the log says why. Released, the same transfer stores the file.
+TEST_F(StartDownload, AFileThatCannotBePutInPlaceIsNotStored) {
+  CreateFolder("voqupd");
+  const std::string local = "voqupd\\HELD.zip";
+  for (size_t size : {size_t{20000}, size_t{3} << 20}) {
+    SCOPED_TRACE(size);
+    server_.Reset();
+    const std::string bytes = Pattern(size);
+    ASSERT_TRUE(server_.PutFile("UPDATE/HELD.zip", bytes));
+    ASSERT_TRUE(WriteFileBytes(local, "older copy"));
+    UniqueFile held(::CreateFileW(Wide(local).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    DeleteFilePath("update.log");
+    EXPECT_FALSE(STARTDOWNLOAD("HELD.zip"));
+    EXPECT_EQ(Local(local), "older copy");
+    EXPECT_FALSE(FileExists(local + ".voqtmp"));
+    EXPECT_EQ(server_.Journal(),
+              (std::vector<std::string>{First("HELD.ZIP"), Bare("HELD.ZIP"),
+                                        Log("HELD.zip", "&ERROR&_404_Not_Found")}));
+    std::vector<std::string> log = test::LogFileTexts();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].starts_with("Spremanje nije uspjelo " + local + " [")) << log[0];
+    EXPECT_NE(log[0].find("[to=" + local + "][error="), std::string::npos) << log[0];
+    held.Reset();
+    EXPECT_TRUE(STARTDOWNLOAD("HELD.zip"));
+    EXPECT_TRUE(Local(local) == bytes);
+  }
 }
 
 TEST_F(StartDownload, AFailedTransferKeepsTheDownloadFolderItMade) {

@@ -11,11 +11,15 @@
 
 #include "common/text.h"
 #include "platform/file.h"
+#include "platform/file_copy.h"
 #include "platform/files.h"
 #include "platform/tcp_client.h"
+#include "platform/unique_handle.h"
+#include "platform/wide.h"
 #include "server/server.h"
 #include "shell/deployment.h"
 #include "shell/globals.h"
+#include "support/log_lines.h"
 #include "support/refserver_control.h"
 #include "support/scripted_presenter.h"
 #include "support/win_temp_folder.h"
@@ -233,6 +237,63 @@ TEST_F(Transport, CutTransfersNeverReplaceAGoodFile) {
   server_.Behave("normal");
   EXPECT_TRUE(DOWNLOAD1("/verzije/tolvarn/tolvarn.bat"));
   EXPECT_TRUE(Local(target) == body);
+}
+
+// A whole answer that cannot be put in place is a failed download: an older file held open
+// by another program (sharing reading only) stays as it was, the log request carries the error
+// word and the log says why. A small answer is written straight over the file; a large one is
+// moved over it from its temporary file. Released, the same download stores the file.
+TEST_F(Transport, AFileThatCannotBePutInPlaceIsNotStored) {
+  MakeFolderPath("voqupd\\update\\held");
+  // A file where a folder of the path would have to be made.
+  ASSERT_TRUE(WriteFileBytes("voqupd\\update\\held\\blocked", "a file"));
+  struct Case {
+    const char* what;
+    std::string path;  // below /update/held/
+    std::string served;
+    bool hold;        // the older file is held open
+    std::string why;  // the start of the reason the log gives
+  } cases[] = {
+      {"a package over a held file", "S.EXE.zip", "new package", true, "[CreateFileW failed][to="},
+      {"a version page over a held file", "P.EXE.html", "new page", true,
+       "[CreateFileW failed][to="},
+      {"a large package over a held file", "L.EXE.zip", Pattern(3 << 20), true,
+       "[MoveFileExW failed][from="},
+      {"a folder of the path is a file", "blocked/B.EXE.zip", "new package", false,
+       "[CreateFileW failed][to="},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string local = "voqupd\\update\\held\\" + ReplaceAll(c.path, "/", "\\");
+    server_.Reset();
+    ASSERT_TRUE(server_.PutFile("update/held/" + c.path, c.served));
+    UniqueFile held;
+    if (c.hold) {
+      ASSERT_TRUE(WriteFileBytes(local, "older copy"));
+      held.Reset(::CreateFileW(Wide(local).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, 0, nullptr));
+      ASSERT_TRUE(held);
+    }
+    DeleteFilePath("update.log");
+    EXPECT_FALSE(DOWNLOAD1("/update/held/" + c.path));
+    EXPECT_EQ(Local(local), c.hold ? "older copy" : "<none>");
+    EXPECT_FALSE(FileExists(local + ".voqtmp"));
+    std::vector<std::string> journal = {Web("/UPDATE/HELD/" + Upper(c.path))};
+    if (!c.path.ends_with(".html")) {
+      journal.push_back(
+          Raw("/cgi-bin/logiraj.cgi?/update/held/" + c.path + "&ERROR&_404_Not_Found"));
+    }
+    EXPECT_EQ(server_.Journal(), journal);
+    std::vector<std::string> log = test::LogFileTexts();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].starts_with("Spremanje nije uspjelo " + local + " " + c.why)) << log[0];
+    EXPECT_NE(log[0].find("[to=" + local + "][error="), std::string::npos) << log[0];
+    if (!c.hold) continue;
+    held.Reset();
+    EXPECT_TRUE(DOWNLOAD1("/update/held/" + c.path));
+    EXPECT_TRUE(Local(local) == c.served);
+  }
+  EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 // A path with a ".." part (the update path is built from settings and file names) is not
