@@ -22,7 +22,8 @@ StepEnd SelfUpdate(std::string_view source, std::string_view target);
 void RefreshTable(const TableGroup& group, std::string_view source, std::string_view target);
 
 // The shell file copy of the installation: the main window owns its displays; a run in
-// automatic mode shows none, because nobody would see or answer them. 0 on success.
+// automatic mode shows none, because nobody would see or answer them. 0 on success. A path
+// too long for the shell fails without it, and the log says so.
 int CopyIntoPlace(std::string_view from, std::string_view to);
 
 }  // namespace voq

@@ -1,7 +1,10 @@
+#include <string>
+
 #include "gui/gui.h"
 #include "install/install.h"
 #include "install/install_rules.h"
 #include "install/install_steps.h"
+#include "platform/files.h"
 #include "platform/shell_copy.h"
 #include "shell/shell.h"
 
@@ -10,7 +13,14 @@ namespace voq {
 int CopyIntoPlace(std::string_view from, std::string_view to) {
   HWND owner =
       gui::WindowExists(kMainWindowName) ? gui::GetWindow(kMainWindowName).Hwnd() : nullptr;
-  return ShellCopyFile(owner, from, to, LSTART);
+  int result = ShellCopyFile(owner, from, to, LSTART);
+  // A path the shell cannot take never reaches it, nor its error display: the log says why.
+  if (result == ERROR_FILENAME_EXCED_RANGE) {
+    LOGFILE(kLogFileName, {"Kopiranje nije uspjelo " + std::string(from) + "->" + std::string(to) +
+                           " [path too long for SHFileOperationW][error=" + std::to_string(result) +
+                           " " + SystemErrorText(result) + "]"});
+  }
+  return result;
 }
 
 StepEnd RunInstallStep(std::string_view source, std::string_view target) {

@@ -2,12 +2,15 @@
 
 #include "common/line_reader.h"
 #include "common/text.h"
+#include "common/whole_file_text.h"
 
 namespace voq {
 namespace {
 
 // The label before the stamp.
 constexpr size_t kLabelWidth = 9;
+
+constexpr char kSoftBreakLead = '\x8D';
 
 // Line 1 of the line reader depends on no more than the first 82 bytes that are left once
 // the ignored pairs 0x8D 0x0A are taken out; a prefix that keeps 100 of them (and a partner
@@ -39,6 +42,36 @@ std::string DefinitionStamp(std::string_view file_text) {
 
 bool DefinitionStampDecided(std::string_view text_start) {
   return FirstLineSource(text_start).size() < text_start.size();
+}
+
+void DefinitionStart::Add(std::string_view bytes) {
+  for (char c : bytes) {
+    if (open_pair_ && c == '\n') {
+      // A soft line break: the line reader skips both bytes.
+      open_pair_ = false;
+      text_.pop_back();
+      if (!text_.empty() && text_.back() == kSoftBreakLead) text_ += "\x8D\n";
+      continue;
+    }
+    open_pair_ = c == kSoftBreakLead;
+    text_.push_back(c);
+  }
+}
+
+std::string DefinitionStart::Stamp(bool whole) const {
+  return whole ? DefinitionStamp(WithoutEndByte(text_)) : DefinitionStamp(text_);
+}
+
+std::string DefinitionFileStamp(const BlockRead& read) {
+  DefinitionStart start;
+  char block[4096];
+  while (!start.Decided()) {
+    std::optional<size_t> got = read(block);
+    if (!got) return std::string();
+    if (*got == 0) return start.Stamp(true);
+    start.Add(std::string_view(block, *got));
+  }
+  return start.Stamp(false);
 }
 
 std::string DefinitionPart(std::string_view extension, std::string_view stamp) {

@@ -2,7 +2,6 @@
 #include <array>
 #include <string>
 
-#include "common/whole_file_text.h"
 #include "inventory/definition_stamp.h"
 #include "inventory/inventory.h"
 #include "inventory/pe_resources.h"
@@ -43,25 +42,11 @@ bool SystemMayReadVersion(std::string_view file) {
   return check == VersionResourceCheck::kSound || check == VersionResourceCheck::kOldFormat;
 }
 
-// Beyond this a definition file's start is cut: only a start made of soft line breaks
-// (0x8D 0x0A) runs this long before its first line is decided.
-constexpr size_t kDefinitionStartLimit = size_t{1} << 20;
-
-// The start of a definition file's text that decides its stamp, read a block at a time so
-// that a file of any size costs no more: the whole text (without its one trailing 0x1A) when
-// the file ends first; an empty text when it cannot be read.
-std::string DefinitionFileStart(std::string_view path) {
+// A definition file's stamp; an empty one when it cannot be read.
+std::string DefinitionFileStampOf(std::string_view path) {
   std::optional<File> file = File::OpenForReading(path);
   if (!file) return std::string();
-  std::string start;
-  char block[4096];
-  while (!DefinitionStampDecided(start) && start.size() < kDefinitionStartLimit) {
-    std::optional<size_t> got = file->ReadInto(block);
-    if (!got) return std::string();
-    if (*got == 0) return WithoutEndByte(start);
-    start.append(block, *got);
-  }
-  return start;
+  return DefinitionFileStamp([&](std::span<char> block) { return file->ReadInto(block); });
 }
 
 }  // namespace
@@ -79,7 +64,7 @@ std::string VRATI_WIN_OPIS(std::string_view cExe) {
     std::string file = base + std::string(extension);
     if (!FileExists(file)) continue;
     if (!result.empty()) result += ',';
-    result += DefinitionPart(extension, DefinitionStamp(DefinitionFileStart(file)));
+    result += DefinitionPart(extension, DefinitionFileStampOf(file));
   }
   return result;
 }

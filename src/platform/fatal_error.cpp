@@ -44,7 +44,12 @@ std::string CallStack() {
     if (::GetModuleHandleExW(
             GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
             static_cast<LPCWSTR>(frames[i]), &module)) {
-      ::GetModuleFileNameW(module, name, MAX_PATH);
+      // A path that fills the buffer was cut, without its ending zero: no name then.
+      DWORD got = ::GetModuleFileNameW(module, name, MAX_PATH);
+      if (got == 0 || got >= MAX_PATH) {
+        name[0] = L'?';
+        name[1] = L'\0';
+      }
     }
     std::string file = Narrow(name);
     size_t slash = file.find_last_of('\\');

@@ -10,7 +10,9 @@ namespace voq {
 // SHFileOperationW FO_COPY with FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR and `owner` as the
 // owner of the shell's own displays. With `quiet` the shell shows neither its progress nor its
 // error display (FOF_SILENT | FOF_NOERRORUI), for runs that nobody watches. 0 on success; a
-// copy the user cancelled in the progress display is a failure (ERROR_CANCELLED).
+// copy the user cancelled in the progress display is a failure (ERROR_CANCELLED). A source or
+// target whose full path has MAX_PATH characters or more is never handed to the shell, whose
+// buffers take no longer path: the copy fails with ERROR_FILENAME_EXCED_RANGE.
 int ShellCopyFile(HWND owner, std::string_view from, std::string_view to, bool quiet);
 
 }  // namespace voq

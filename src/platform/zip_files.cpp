@@ -80,10 +80,13 @@ DosDateTime DosFromFileTime(uint64_t ticks) {
   return DosDateTime{date, time};
 }
 
-// A temporary file in the target folder, so that the final move stays on one volume.
+// A temporary file in the target folder, so that the final move stays on one volume. The
+// system makes its name in a buffer of MAX_PATH characters, from a folder of no more than
+// MAX_PATH - 14 (Wine copies a longer one in unchecked): none for a longer folder.
 std::optional<std::wstring> TemporaryFileIn(const std::string& folder) {
   wchar_t path[MAX_PATH];
   std::wstring where = Wide(folder.empty() ? std::string(".") : folder);
+  if (where.size() > MAX_PATH - 14) return std::nullopt;
   if (!::GetTempFileNameW(where.c_str(), L"vqz", 0, path)) return std::nullopt;
   return std::wstring(path);
 }

@@ -367,5 +367,60 @@ TEST_F(AutomaticRun, APackageThatCannotBeStoredIsNotOffered) {
   EXPECT_TRUE(test::Bytes(client_ + "\\" + package) == *earlier);
 }
 
+// A folder slot so deep that the program's path has `length` characters: the shell's copy
+// cannot take it, so the copy fails without it (its line in the log), the program stays, and
+// the run ends after its one pass as a run with a failed copy does.
+class AutomaticRunLongPath : public AutomaticRun {
+ protected:
+  void RunWithProgramPathOf(size_t length) {
+    std::string folder = client_ + "\\programi";
+    while (length - 10 - folder.size() > 101) folder += "\\" + std::string(99, 'd');
+    folder += "\\" + std::string(length - 10 - folder.size() - 1, 'r');
+    const std::string racun = folder + "\\RACUN.EXE";
+    ASSERT_EQ(racun.size(), length);
+    ASSERT_TRUE(test::PutFile(racun, StampedProgram("Računovodstvo (v5.10)", "old build")));
+    const std::string old = test::Bytes(racun);
+    ASSERT_TRUE(WriteFileBytes(client_ + "\\Update.ini",
+                               "[Main]\r\nBroj=1001\r\nStranka=Demo\r\nPoslovnica=Centar\r\n"
+                               "Server=" +
+                                   server_.Address() + "\r\nOpis1=Racunovodstvo\r\nDir1=" + folder +
+                                   "\r\n"));
+    OfferNewerRacun(StampedProgram("Računovodstvo (v5.20)", "new build"));
+
+    test::Program run(exe_, "START", client_);
+    ASSERT_TRUE(run.Started());
+    auto code = run.WaitExit(std::chrono::seconds(90));
+    ASSERT_TRUE(code.has_value()) << "the automatic run did not end";
+    EXPECT_EQ(*code, 0u);
+    EXPECT_TRUE(test::Bytes(racun) == old) << "the program was replaced";
+
+    const std::vector<std::string> log = test::LogTexts(test::Bytes(client_ + "\\update.log"));
+    const std::string package = "VOQUPD\\UPDATE\\Demo\\Centar\\Racunovodstvo\\RACUN\\RACUN.EXE";
+    ExpectInOrder(log,
+                  {"IMA novih verzija", "Datoteka za instalaciju:" + package + ".zip",
+                   "Raspakiran:" + package + ".zip",
+                   "Kopiranje nije uspjelo " + package + "->" + racun +
+                       " [path too long for SHFileOperationW][error=206 ",
+                   "Instaliran:" + package + ".zip", "Izlaz iz programa."},
+                  "log");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Izlaz iz programa.");
+    int reports = 0;
+    for (const std::string& line : log) {
+      if (line.starts_with("Šaljem trenutnu verziju:?1001&Demo&Centar&Računovodstvo")) ++reports;
+    }
+    EXPECT_EQ(reports, 2);  // the report-only check and the normal one; no rescan reports
+  }
+};
+
+TEST_F(AutomaticRunLongPath, ProgramOf300CharactersStaysAndTheRunEnds) {
+  RunWithProgramPathOf(300);
+}
+
+// Under Wine a path this long overruns the shell's stack inside its copy.
+TEST_F(AutomaticRunLongPath, ProgramOf1000CharactersStaysAndTheRunEnds) {
+  RunWithProgramPathOf(1000);
+}
+
 }  // namespace
 }  // namespace voq

@@ -228,6 +228,20 @@ TEST(DefinitionStamps, LargeFilesGiveTheStampOfTheirFirstLine) {
   EXPECT_EQ(VRATI_WIN_OPIS(exe), "BAZ(4.01),MNU(2.5),PRS(7)");
 }
 
+// A first line decided only after a mebibyte of soft line breaks, and a file of exactly a
+// mebibyte: read to their first line, and the 0x1A that ends a whole file dropped.
+TEST(DefinitionStamps, FilesPastAMebibyteAreReadToTheirFirstLine) {
+  test::TempFolder temp;
+  std::string exe = temp.File("DELTA.EXE");
+  std::string soft_breaks;
+  for (int i = 0; i < (1 << 19) + 1; ++i) soft_breaks += "\x8D\n";
+  WriteFileBytes(temp.File("DELTA.BAZ"), "Verzija: " + soft_breaks + "3.12\r\n");
+  std::string mnu = "Verzija: 2.05" + soft_breaks;
+  mnu.resize((1 << 20) - 1);
+  WriteFileBytes(temp.File("DELTA.MNU"), mnu + "\x1A");
+  EXPECT_EQ(VRATI_WIN_OPIS(exe), "BAZ(3.12),MNU(2.05)");
+}
+
 TEST(DefinitionStamps, UnreadableFileGivesAnEmptyStamp) {
   test::TempFolder temp;
   std::string exe = temp.File("BETA.EXE");

@@ -184,6 +184,42 @@ TEST_F(ZipFiles, MissingOrUnreadableArchives) {
   EXPECT_FALSE(FolderExists(temp_.File("nowhere")));
 }
 
+// A folder too long for the temporary name of an entry (MAX_PATH less 14 characters with its
+// "\"): its entries are not written, nothing in it changes, and nothing runs over. A folder
+// one character shorter is written.
+TEST_F(ZipFiles, FoldersTooLongForATemporaryNameGetNothing) {
+  const ZipInput inputs[] = {{"a.txt", "new a", Dos(2024, 1, 2, 3, 4, 6)},
+                             {"b.txt", "new b", Dos(2024, 1, 2, 3, 4, 6)}};
+  auto archive = BuildZipArchive(inputs);
+  ASSERT_TRUE(archive && WriteFileBytes(temp_.File("two.zip"), *archive));
+  // A folder of `length` characters below the temporary folder, made.
+  auto folder_of = [&](size_t length) {
+    std::string folder = temp_.File("f" + std::to_string(length));
+    EXPECT_TRUE(CreateFolder(folder));
+    while (folder.size() < length) {
+      folder += "\\" + std::string(std::min<size_t>(99, length - folder.size() - 1), 'd');
+      EXPECT_TRUE(CreateFolder(folder));
+    }
+    return folder;
+  };
+  for (size_t length : {246, 300, 1000}) {
+    SCOPED_TRACE(length);
+    const std::string folder = folder_of(length);
+    ASSERT_EQ(folder.size(), length);
+    ASSERT_TRUE(WriteFileBytes(folder + "\\a.txt", "old a"));
+    auto written = ExtractZipEntriesToFolder(temp_.File("two.zip"), folder);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, (std::vector<bool>{false, false}));
+    EXPECT_EQ(FilesIn(folder), std::set<std::string>{"A.TXT"});
+    EXPECT_EQ(Bytes(folder + "\\a.txt"), "old a");
+  }
+  const std::string shorter = folder_of(245);
+  auto written = ExtractZipEntriesToFolder(temp_.File("two.zip"), shorter);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(*written, (std::vector<bool>{true, true}));
+  EXPECT_EQ(Bytes(shorter + "\\a.txt"), "new a");
+}
+
 TEST_F(ZipFiles, ArchivesWhoseEntriesShareBytesAreNotReadable) {
   // Sixteen names over one stream, and an entry inside another's data (make_zip_fixtures.sh).
   for (std::string name : {"overlap.zip", "nested.zip"}) {
