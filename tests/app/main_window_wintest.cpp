@@ -15,6 +15,7 @@
 #include "support/gui_probe.h"
 #include "support/main_window_test.h"
 #include "support/scripted_presenter.h"
+#include "support/win_driver.h"
 
 namespace voq {
 namespace {
@@ -217,15 +218,6 @@ TEST_F(MainWindow, DeleteKeyReachesTheHandlerOnlyAsAHotKeyOfTheActiveWindow) {
   EXPECT_EQ(grid1.RowCount(), 1);
 }
 
-std::string ArtefactPath(const std::string& name) {
-  const char* dir = std::getenv("VOQ_BINARY_DIR");
-  std::string path = "Z:" + std::string(dir ? dir : ".") + "/" + name;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
 // Screenshots kept as test artefacts in the build folder: the first state, and the
 // new-versions table with its three status images.
 TEST_F(MainWindow, Screenshots) {
@@ -233,7 +225,7 @@ TEST_F(MainWindow, Screenshots) {
   win_->Show();
   win_->BringToFront();
   test::PumpUntil([] { return false; }, 700);
-  EXPECT_TRUE(test::SaveWindowBitmap(win_->Hwnd(), ArtefactPath("main_window.bmp")));
+  EXPECT_TRUE(test::SaveWindowBitmap(win_->Hwnd(), test::BuildFile("main_window.bmp")));
 
   win_->GetTable("Grid_1").Hide();
   gui::Table& grid2 = win_->GetTable("Grid_2");
@@ -247,7 +239,8 @@ TEST_F(MainWindow, Screenshots) {
   win_->GetButton("provjeri").Hide();
   win_->GetButton("instaliraj").Show();
   test::PumpUntil([] { return false; }, 500);
-  EXPECT_TRUE(test::SaveWindowBitmap(win_->Hwnd(), ArtefactPath("main_window_new_versions.bmp")));
+  EXPECT_TRUE(
+      test::SaveWindowBitmap(win_->Hwnd(), test::BuildFile("main_window_new_versions.bmp")));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "support/main_window_test.h"
 #include "support/scripted_presenter.h"
 #include "support/stamps.h"
+#include "support/win_driver.h"
 #include "support/win_temp_folder.h"
 
 namespace voq {
@@ -635,16 +636,6 @@ TEST_F(Installer, ATableEmptiedDuringTheCountDownIsNotRetried) {
   EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Raspakiran:") + kFinPackage), 1);
 }
 
-// Where a test keeps a screenshot: the build folder.
-std::string ArtefactPath(const std::string& name) {
-  const char* dir = std::getenv("VOQ_BINARY_DIR");
-  std::string path = "Z:" + std::string(dir ? dir : ".") + "/" + name;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
 // The rows deleted with the Delete key while the window counts down (its timer shortened):
 // the tenth tick runs no installer, and the window is left as a run with nothing left to
 // install leaves it, "izlaz" offered, without the success box and without the report-only
@@ -665,7 +656,7 @@ TEST_F(Installer, RowsDeletedDuringTheCountDownLeaveTheExitOffered) {
   ASSERT_TRUE(test::PumpUntil([&] { return Grid().RowCount() == 0; }));
   ASSERT_TRUE(test::PumpUntil([&] { return !CountingDown(); }, 5000));
   test::PumpUntil([] { return false; }, 500);  // a tick still due would show here
-  EXPECT_TRUE(test::SaveWindowBitmap(win_->Hwnd(), ArtefactPath("countdown_rows_deleted.bmp")));
+  EXPECT_TRUE(test::SaveWindowBitmap(win_->Hwnd(), test::BuildFile("countdown_rows_deleted.bmp")));
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.Shown()[0].text, "Izbaciti program iz liste?\r\n\r\nFIN (v2.2)");
   gui::Button& exit = win_->GetButton("izlaz");
