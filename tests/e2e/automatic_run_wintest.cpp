@@ -97,13 +97,22 @@ class AutomaticRun : public ::testing::Test {
     return UniqueFile(::CreateFileW(Wide(client_ + "\\" + relative).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   }
-  // Runs the automatic run to its end and returns its log.
+  // Runs the automatic run to its end (exit status 0 on every road) and returns its log.
   std::vector<std::string> RunToTheEnd() {
     test::Program run(exe_, "START", client_);
     EXPECT_TRUE(run.Started());
     auto code = run.WaitExit(std::chrono::seconds(120));
     EXPECT_TRUE(code.has_value()) << "the automatic run did not end";
+    if (code) {
+      EXPECT_EQ(*code, 0u);
+    }
     return test::LogTexts(test::Bytes(client_ + "\\update.log"));
+  }
+  // How many version reports of RACUN.EXE the log holds.
+  static int RacunReports(const std::vector<std::string>& log) {
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [](const std::string& line) {
+      return line.starts_with("Šaljem trenutnu verziju:?1001&Demo&Centar&Računovodstvo");
+    }));
   }
 
   test::TempFolder temp_;
@@ -253,19 +262,10 @@ TEST_F(AutomaticRun, ARefusedPackageFailsTheRunOthersWithNothingToInstallDoNot) 
     } else {
       OfferRacunPackage(c.entries);
     }
-    test::Program run(exe_, "START", client_);
-    ASSERT_TRUE(run.Started());
-    auto code = run.WaitExit(std::chrono::seconds(120));
-    ASSERT_TRUE(code.has_value()) << "the automatic run did not end";
-    EXPECT_EQ(*code, 0u);
+    const std::vector<std::string> log = RunToTheEnd();
     EXPECT_TRUE(test::Bytes(racun_) == old_racun) << "RACUN.EXE was replaced";
-
-    const std::vector<std::string> log = test::LogTexts(test::Bytes(client_ + "\\update.log"));
-    int reports = 0;
-    for (const std::string& line : log) {
-      EXPECT_FALSE(line.starts_with("Instaliran:")) << line;
-      if (line.starts_with("Šaljem trenutnu verziju:?1001&Demo&Centar&Računovodstvo")) ++reports;
-    }
+    for (const std::string& line : log) EXPECT_FALSE(line.starts_with("Instaliran:")) << line;
+    const int reports = RacunReports(log);
     if (c.refused) {
       ExpectInOrder(log,
                     {"IMA novih verzija", "Datoteka za instalaciju:",
@@ -387,14 +387,8 @@ class AutomaticRunLongPath : public AutomaticRun {
                                    "\r\n"));
     OfferNewerRacun(StampedProgram("Računovodstvo (v5.20)", "new build"));
 
-    test::Program run(exe_, "START", client_);
-    ASSERT_TRUE(run.Started());
-    auto code = run.WaitExit(std::chrono::seconds(90));
-    ASSERT_TRUE(code.has_value()) << "the automatic run did not end";
-    EXPECT_EQ(*code, 0u);
+    const std::vector<std::string> log = RunToTheEnd();
     EXPECT_TRUE(test::Bytes(racun) == old) << "the program was replaced";
-
-    const std::vector<std::string> log = test::LogTexts(test::Bytes(client_ + "\\update.log"));
     const std::string package = "VOQUPD\\UPDATE\\Demo\\Centar\\Racunovodstvo\\RACUN\\RACUN.EXE";
     ExpectInOrder(log,
                   {"IMA novih verzija", "Datoteka za instalaciju:" + package + ".zip",
@@ -405,11 +399,7 @@ class AutomaticRunLongPath : public AutomaticRun {
                   "log");
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Izlaz iz programa.");
-    int reports = 0;
-    for (const std::string& line : log) {
-      if (line.starts_with("Šaljem trenutnu verziju:?1001&Demo&Centar&Računovodstvo")) ++reports;
-    }
-    EXPECT_EQ(reports, 2);  // the report-only check and the normal one; no rescan reports
+    EXPECT_EQ(RacunReports(log), 2);  // the report-only check and the normal one; no rescan
   }
 };
 
