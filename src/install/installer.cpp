@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text.h"
@@ -178,28 +179,37 @@ void FailUnreadablePackage(int row, const std::string& package, bool& failed) {
   failed = true;
 }
 
-StepEnd InstallRow(int row, bool& failed) {
-  const std::string url = Grid().Cell(row, kNewUrlColumn);
-  const std::string package = PackagePath(url);
-  Log("Datoteka za instalaciju:" + package);
+// The entries of the row's package when there is one to unpack, or nothing: the placeholder
+// of a check whose packages could not be fetched, a package refused for an entry, and one
+// that the check stored but that cannot be read fail the row; a row without a package (the
+// placeholder of a check that found nothing new) has nothing to install.
+std::optional<std::vector<std::string>> ListedEntries(int row, const std::string& url,
+                                                      const std::string& package, bool& failed) {
   if (IsNotFetchedPlaceholder(Grid().Cell(row, kNewProgramColumn), url)) {
-    // The check found new versions but could fetch none of their packages.
     failed = true;
-    return StepEnd::kGoOn;
+    return std::nullopt;
   }
-  const PackageEntries listed = ReadPackageEntries(package);
+  PackageEntries listed = ReadPackageEntries(package);
   if (listed.refused) {
     // Nothing of a refused package is installed: the row keeps its status and waits for the
     // retry, as a row whose copy failed.
     failed = true;
-    return StepEnd::kGoOn;
+    return std::nullopt;
   }
-  // A row without a package (the placeholder of a check) has nothing to install.
   if (!listed.readable) {
     if (!IsEmptyText(url)) FailUnreadablePackage(row, package, failed);
-    return StepEnd::kGoOn;
+    return std::nullopt;
   }
-  const std::vector<std::string>& entries = listed.names;
+  return std::move(listed.names);
+}
+
+StepEnd InstallRow(int row, bool& failed) {
+  const std::string url = Grid().Cell(row, kNewUrlColumn);
+  const std::string package = PackagePath(url);
+  Log("Datoteka za instalaciju:" + package);
+  const std::optional<std::vector<std::string>> listed = ListedEntries(row, url, package, failed);
+  if (!listed) return StepEnd::kGoOn;
+  const std::vector<std::string>& entries = *listed;
   const std::string package_folder = PackageFolder(package);
   if (!ClearEarlierCopies(entries, package_folder, row)) return StepEnd::kGoOn;
   // The package is read again here, so one replaced since its entries were listed counts as
