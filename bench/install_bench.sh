@@ -21,9 +21,15 @@ work="$out/bench-install"
 client="$work/client"
 package="$client/VOQUPD/UPDATE/Bench/PROG.EXE.zip"
 mkdir -p "$work" "$client/VOQUPD/UPDATE/Bench"
-if [ ! -f "$package" ]; then
+# The program the row replaces carries a text stamp at its end: the installer takes only a
+# program newer than the installed one (which has none). A package of an older layout is made
+# anew.
+stamp='PRGVERZIJABench (v2.0)PRGVERZIJA'
+if [ ! -f "$package" ] || ! unzip -p "$package" PROG.EXE | tail -c 64 | grep -q "$stamp"; then
+  rm -rf "$work/src" "$package"
   "$root/bench/make_package_files.sh" "$work/src"
-  mv "$work/src/random1.bin" "$work/src/PROG.EXE"  # the program the row replaces
+  mv "$work/src/random1.bin" "$work/src/PROG.EXE"
+  printf '%s' "$stamp" >>"$work/src/PROG.EXE"
   (cd "$work/src" && zip -q "$package" ./*)
 fi
 echo "package: $(($(stat -c %s "$package") >> 20)) MiB, $(zipinfo -1 "$package" | wc -l) entries"

@@ -28,6 +28,12 @@ bool EntryNamesProgram(std::string_view entry, std::string_view executable) {
   return Upper(Trim(executable)).find(Upper(Trim(entry))) != std::string::npos;
 }
 
+bool EntryIsProgram(std::string_view entry, std::string_view executable) {
+  std::string path = WithBackslashes(Trim(executable));
+  size_t slash = path.rfind('\\');
+  return EqualsNoCase(entry, slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
 bool EntryIsPackage(std::string_view entry, std::string_view package_path) {
   return EqualsNoCase(PackageFolder(package_path) + std::string(entry), package_path);
 }

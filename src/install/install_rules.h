@@ -19,6 +19,10 @@ std::string ProgramFolder(std::string_view executable);
 // path, trimmed and in upper case (a substring test: IN.EXE names C:\FIN\FIN.EXE too).
 bool EntryNamesProgram(std::string_view entry, std::string_view executable);
 
+// Whether the entry, copied into the program folder, is the program's executable itself: its
+// name is the file name of the trimmed "Datoteka" field, in any case.
+bool EntryIsProgram(std::string_view entry, std::string_view executable);
+
 // Whether the entry, unpacked beside the package, would be the package file itself (its name
 // is the package's file name, in any case).
 bool EntryIsPackage(std::string_view entry, std::string_view package_path);

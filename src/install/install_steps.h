@@ -9,6 +9,7 @@ namespace voq {
 enum class StepEnd {
   kGoOn,
   kRefused,      // the entry may not be installed (a refused updater): it is not copied
+  kFailed,       // the step failed (a data-folder table not written): copied, but not installed
   kProgramEnds,  // the main window was released: nothing of the installation may follow
 };
 
@@ -18,12 +19,13 @@ StepEnd RunInstallStep(std::string_view source, std::string_view target);
 
 // The self-update for an entry that is the updater's executable (self_update.cpp).
 StepEnd SelfUpdate(std::string_view source, std::string_view target);
-// The refresh of a group's table in its data folder (table_refresh.cpp).
-void RefreshTable(const TableGroup& group, std::string_view source, std::string_view target);
+// The refresh of a group's table in its data folder (table_refresh.cpp); false when the table
+// was due to be written there and could not be (after the box that says so).
+bool RefreshTable(const TableGroup& group, std::string_view source, std::string_view target);
 
 // The shell file copy of the installation: the main window owns its displays; a run in
-// automatic mode shows none, because nobody would see or answer them. 0 on success. A path
-// too long for the shell fails without it, and the log says so.
+// automatic mode shows none, because nobody would see or answer them. 0 on success; every
+// failure is logged with the shell's result (a path too long for the shell fails without it).
 int CopyIntoPlace(std::string_view from, std::string_view to);
 
 }  // namespace voq

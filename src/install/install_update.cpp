@@ -14,12 +14,14 @@ int CopyIntoPlace(std::string_view from, std::string_view to) {
   HWND owner =
       gui::WindowExists(kMainWindowName) ? gui::GetWindow(kMainWindowName).Hwnd() : nullptr;
   int result = ShellCopyFile(owner, from, to, LSTART);
-  // A path the shell cannot take never reaches it, nor its error display: the log says why.
-  if (result == ERROR_FILENAME_EXCED_RANGE) {
-    LOGFILE(kLogFileName, {"Kopiranje nije uspjelo " + std::string(from) + "->" + std::string(to) +
-                           " [path too long for SHFileOperationW][error=" + std::to_string(result) +
-                           " " + SystemErrorText(result) + "]"});
-  }
+  if (result == 0) return 0;
+  // Logged in every mode: an automatic run shows no error display. A path the shell cannot
+  // take never reaches it, nor its error display.
+  const char* call = result == ERROR_FILENAME_EXCED_RANGE ? "[path too long for SHFileOperationW]"
+                                                          : "[SHFileOperationW failed]";
+  LOGFILE(kLogFileName,
+          {"Kopiranje nije uspjelo " + std::string(from) + "->" + std::string(to) + " " + call +
+           "[error=" + std::to_string(result) + " " + ShellCopyErrorText(result) + "]"});
   return result;
 }
 
@@ -28,11 +30,9 @@ StepEnd RunInstallStep(std::string_view source, std::string_view target) {
     case EntryHook::kSelfUpdate:
       return SelfUpdate(source, target);
     case EntryHook::kQenTables:
-      RefreshTable(QenTables(), source, target);
-      break;
+      return RefreshTable(QenTables(), source, target) ? StepEnd::kGoOn : StepEnd::kFailed;
     case EntryHook::kWexloTables:
-      RefreshTable(WexloTables(), source, target);
-      break;
+      return RefreshTable(WexloTables(), source, target) ? StepEnd::kGoOn : StepEnd::kFailed;
     case EntryHook::kNone:
       break;
   }

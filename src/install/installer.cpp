@@ -1,8 +1,10 @@
 // The installer: every row of "Grid_2" in turn, its package unpacked beside it and, when the
 // program is free, each entry through the install step and into the program folder; a run
 // that could not install everything ends in the retry count-down of the timer "brojac".
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text.h"
@@ -51,18 +53,28 @@ bool RefusedEntry(const ZipEntry& entry, const std::vector<std::string>& earlier
   return false;
 }
 
-// The package's entry names in archive order: an empty list when it is missing or no readable
-// archive, no list at all when the package is refused whole for one of its entries (logged).
-std::optional<std::vector<std::string>> PackageEntries(const std::string& package) {
+// What the installer found in a row's package: the entry names in archive order when it is a
+// readable archive, and whether it is refused whole for one of its entries (logged).
+struct PackageEntries {
+  bool readable = false;
+  bool refused = false;
   std::vector<std::string> names;
-  for (const ZipEntry& entry : ListZipEntryDetails(package)) {
-    if (RefusedEntry(entry, names, package)) {
+};
+
+PackageEntries ReadPackageEntries(const std::string& package) {
+  PackageEntries listed;
+  const std::optional<std::vector<ZipEntry>> entries = ListZipEntryDetails(package);
+  if (!entries) return listed;
+  listed.readable = true;
+  for (const ZipEntry& entry : *entries) {
+    if (RefusedEntry(entry, listed.names, package)) {
       Log("Paket odbijen zbog datoteke:" + LoggableName(entry.name));
-      return std::nullopt;
+      listed.refused = true;
+      return listed;
     }
-    names.push_back(entry.name);
+    listed.names.push_back(entry.name);
   }
-  return names;
+  return listed;
 }
 
 // Deletes the copies an earlier run unpacked; true when an entry names the row's program.
@@ -76,41 +88,80 @@ bool ClearEarlierCopies(const std::vector<std::string>& entries, const std::stri
   return holds_program;
 }
 
+// Whether this extraction wrote every entry: a package of which one entry could not be had
+// (corrupt, or an earlier copy that could not be replaced) is not installed in part.
+bool UnpackedWhole(const std::optional<std::vector<bool>>& unpacked, size_t entries) {
+  if (!unpacked || unpacked->size() != entries) return false;
+  return std::all_of(unpacked->begin(), unpacked->end(), [](bool written) { return written; });
+}
+
 bool ProgramIsFree(int row) {
   std::string executable = Trim(Grid().Cell(row, kNewFileColumn));
   // The updater's own executable runs, yet it is free: it replaces itself.
   return !FAJLOTVOREN(executable) || IsUpdaterFile(executable);
 }
 
-// One entry through the install step and into the program folder; false when it was not
-// installed. An entry that this run did not unpack is not installed at all: the file of its
-// name in the package folder is a copy that an earlier run left (one that could not be
-// deleted), not what the package holds now. A refused updater is not copied either.
-bool InstallEntry(const std::string& source, const std::string& target, bool unpacked,
-                  StepEnd& end) {
-  if (!unpacked) return false;
-  end = RunInstallStep(source, target);
-  if (end != StepEnd::kGoOn) return false;
-  return CopyIntoPlace(source, target) == 0;
+// The entry that is the row's program file, or nothing.
+std::optional<size_t> ProgramEntry(const std::vector<std::string>& entries, int row) {
+  const std::string executable = Grid().Cell(row, kNewFileColumn);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (EntryIsProgram(entries[i], executable)) return i;
+  }
+  return std::nullopt;
 }
 
-// Every entry through the install step and into the program folder; the row is installed
-// when every entry was.
+// The package's program must be newer than the installed one, by the rule that made the check
+// offer the row. A maker who put up a version page before its package leaves the previous
+// package in place, which would otherwise be installed over the newer program, at every run.
+bool OffersNewerProgram(int row, const std::string& package, const std::string& unpacked) {
+  const std::string offered = ProgramFileVersion(unpacked);
+  const std::string installed = ProgramFileVersion(Trim(Grid().Cell(row, kNewFileColumn)));
+  if (IsHigherVersion(offered, installed)) return true;
+  Log("Paket odbijen zbog verzije:" + package + " Verzija:" + LoggableName(Trim(offered)) +
+      " Na disku je:" + LoggableName(Trim(installed)));
+  return false;
+}
+
+// One entry through the install step and into the program folder; false when it was not
+// installed whole. A refused updater is not copied; a data-folder table that could not be
+// written is copied into the program folder all the same, but fails the entry.
+bool InstallEntry(const std::string& source, const std::string& target, StepEnd& end) {
+  end = RunInstallStep(source, target);
+  if (end == StepEnd::kRefused || end == StepEnd::kProgramEnds) return false;
+  bool copied = CopyIntoPlace(source, target) == 0;
+  return copied && end == StepEnd::kGoOn;
+}
+
+// Every entry through the install step and into the program folder, the program's own file
+// last and only when every other entry was installed: a row left half done keeps the old
+// program, so that the next check offers it again and a retry installs it whole. The row is
+// installed when every entry was.
 StepEnd InstallEntries(int row, const std::vector<std::string>& entries,
-                       const std::vector<bool>& unpacked, const std::string& package,
+                       std::optional<size_t> program_entry, const std::string& package,
                        bool& failed) {
   const std::string package_folder = PackageFolder(package);
   const std::string program_folder = ProgramFolder(Grid().Cell(row, kNewFileColumn));
   bool copy_failed = false;
-  for (size_t i = 0; i < entries.size(); ++i) {
+  auto install = [&](size_t i) {
     StepEnd end = StepEnd::kGoOn;
-    if (!InstallEntry(package_folder + entries[i], program_folder + entries[i], unpacked[i], end)) {
+    if (!InstallEntry(package_folder + entries[i], program_folder + entries[i], end)) {
       if (end == StepEnd::kProgramEnds) return end;
-      copy_failed = failed = true;
+      copy_failed = true;
     }
     Log("Instaliran:" + package);
+    return StepEnd::kGoOn;
+  };
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i != program_entry && install(i) == StepEnd::kProgramEnds) return StepEnd::kProgramEnds;
   }
-  if (!copy_failed) SetStatus(row, kStatusInstalled);
+  if (program_entry && !copy_failed && install(*program_entry) == StepEnd::kProgramEnds) {
+    return StepEnd::kProgramEnds;
+  }
+  if (copy_failed) {
+    failed = true;
+  } else {
+    SetStatus(row, kStatusInstalled);
+  }
   return StepEnd::kGoOn;
 }
 
@@ -119,28 +170,65 @@ void MarkInUse(int row) {
   Win().GetLabel("Label_4").SetText(InUseText(Grid().Cell(row, kNewProgramColumn)));
 }
 
-StepEnd InstallRow(int row, bool& failed) {
-  const std::string package = PackagePath(Grid().Cell(row, kNewUrlColumn));
-  Log("Datoteka za instalaciju:" + package);
-  const std::optional<std::vector<std::string>> listed = PackageEntries(package);
-  if (!listed) {
+// A package that the check stored but that cannot be read or unpacked whole: nothing of it is
+// installed, and the row keeps its status and waits for the retry, as a row whose copy failed
+// (an installed row stays installed).
+void FailUnreadablePackage(int row, const std::string& package, bool& failed) {
+  if (StatusOf(row) == kStatusInstalled) return;
+  Log("Paket nije moguće raspakirati:" + package);
+  failed = true;
+}
+
+// The entries of the row's package when there is one to unpack, or nothing: the placeholder
+// of a check whose packages could not be fetched, a package refused for an entry, and one
+// that the check stored but that cannot be read fail the row; a row without a package (the
+// placeholder of a check that found nothing new) has nothing to install.
+std::optional<std::vector<std::string>> ListedEntries(int row, const std::string& url,
+                                                      const std::string& package, bool& failed) {
+  if (IsNotFetchedPlaceholder(Grid().Cell(row, kNewProgramColumn), url)) {
+    failed = true;
+    return std::nullopt;
+  }
+  PackageEntries listed = ReadPackageEntries(package);
+  if (listed.refused) {
     // Nothing of a refused package is installed: the row keeps its status and waits for the
     // retry, as a row whose copy failed.
     failed = true;
-    return StepEnd::kGoOn;
+    return std::nullopt;
   }
+  if (!listed.readable) {
+    if (!IsEmptyText(url)) FailUnreadablePackage(row, package, failed);
+    return std::nullopt;
+  }
+  return std::move(listed.names);
+}
+
+StepEnd InstallRow(int row, bool& failed) {
+  const std::string url = Grid().Cell(row, kNewUrlColumn);
+  const std::string package = PackagePath(url);
+  Log("Datoteka za instalaciju:" + package);
+  const std::optional<std::vector<std::string>> listed = ListedEntries(row, url, package, failed);
+  if (!listed) return StepEnd::kGoOn;
   const std::vector<std::string>& entries = *listed;
   const std::string package_folder = PackageFolder(package);
   if (!ClearEarlierCopies(entries, package_folder, row)) return StepEnd::kGoOn;
-  // One flag per entry: the package was read again, so a package replaced since its entries
-  // were listed counts as one that cannot be unpacked.
-  auto unpacked = ExtractZipEntriesToFolder(package, package_folder);
-  if (!unpacked || unpacked->size() != entries.size()) return StepEnd::kGoOn;
+  // The package is read again here, so one replaced since its entries were listed counts as
+  // one that cannot be unpacked.
+  if (!UnpackedWhole(ExtractZipEntriesToFolder(package, package_folder), entries.size())) {
+    FailUnreadablePackage(row, package, failed);
+    return StepEnd::kGoOn;
+  }
   Log("Raspakiran:" + package);
   bool free = ProgramIsFree(row);
   // An installed row is unpacked again by every later run, but not installed again.
   if (StatusOf(row) == kStatusInstalled) return StepEnd::kGoOn;
-  if (free) return InstallEntries(row, entries, *unpacked, package, failed);
+  const std::optional<size_t> program_entry = ProgramEntry(entries, row);
+  if (program_entry &&
+      !OffersNewerProgram(row, package, package_folder + entries[*program_entry])) {
+    failed = true;
+    return StepEnd::kGoOn;
+  }
+  if (free) return InstallEntries(row, entries, program_entry, package, failed);
   MarkInUse(row);
   failed = true;
   return StepEnd::kGoOn;

@@ -27,19 +27,21 @@ void BackUpTables(const TableGroup& group, const std::string& data_folder) {
 
 }  // namespace
 
-void RefreshTable(const TableGroup& group, std::string_view source, std::string_view target) {
+bool RefreshTable(const TableGroup& group, std::string_view source, std::string_view target) {
   std::vector<FolderEntry> unpacked = ListFolder(source);
-  if (unpacked.size() != 1) return;
+  if (unpacked.size() != 1) return true;
   const std::string data_folder = DATOTEKA(target, 1) + std::string(group.data_folder);
   const std::string table = data_folder + DATOTEKA(source, 2);
   std::vector<FolderEntry> present = ListFolder(table);
   if (present.size() == 1) {
-    if (!NeedsRefresh(present[0].changed, unpacked[0].changed)) return;
+    if (!NeedsRefresh(present[0].changed, unpacked[0].changed)) return true;
     if (IsMainTable(group, source)) BackUpTables(group, data_folder);
   } else if (!group.copy_when_missing) {
-    return;  // a table that is not in the data folder is not put there
+    return true;  // a table that is not in the data folder is not put there
   }
-  if (CopyIntoPlace(source, table) != 0) gui::MsgInfo("Nisam uspio zapisati datoteku " + table);
+  if (CopyIntoPlace(source, table) == 0) return true;
+  gui::MsgInfo("Nisam uspio zapisati datoteku " + table);
+  return false;
 }
 
 }  // namespace voq

@@ -29,6 +29,11 @@ std::string GETFILEVERSIONINFO(std::string_view cFile, int nIndex = 1);
 // beside it with the executable's base name; empty when there are none.
 std::string VRATI_WIN_OPIS(std::string_view cExe);
 
+// The main version that the folder scan would list for the program file `path`: its resource
+// stamp's "[PRG_VERZIJA]" as stored when it has one, otherwise its text stamp's main version;
+// empty when it carries neither stamp or cannot be read. Processes no window messages.
+std::string ProgramFileVersion(std::string_view path);
+
 // The 7 bytes after the first occurrence of `cWord` that a single forward reading of the file
 // finds (see VerCheckBytes); empty for a missing or unreadable file or a word not found.
 std::string VERCHECK(std::string_view cFile, std::string_view cWord);

@@ -3,6 +3,7 @@
 // folders without asking, keeping the file's date and time.
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 namespace voq {
@@ -14,5 +15,10 @@ namespace voq {
 // target whose full path has MAX_PATH characters or more is never handed to the shell, whose
 // buffers take no longer path: the copy fails with ERROR_FILENAME_EXCED_RANGE.
 int ShellCopyFile(HWND owner, std::string_view from, std::string_view to, bool quiet);
+
+// The text of a result of ShellCopyFile for a log line. The shell answers some failures with
+// codes of its own (0x71 to 0x88, 0x402, 0x10000), which are no system error codes: their
+// system texts would name another error.
+std::string ShellCopyErrorText(int result);
 
 }  // namespace voq

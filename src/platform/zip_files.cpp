@@ -116,10 +116,10 @@ std::vector<std::string> ListZipEntries(std::string_view archive) {
   return ZipEntryNames(FileSource(std::move(*file)));
 }
 
-std::vector<ZipEntry> ListZipEntryDetails(std::string_view archive) {
+std::optional<std::vector<ZipEntry>> ListZipEntryDetails(std::string_view archive) {
   std::optional<File> file = File::OpenForReading(archive);
-  if (!file) return {};
-  return ReadZipDirectory(FileSource(std::move(*file))).value_or(std::vector<ZipEntry>{});
+  if (!file) return std::nullopt;
+  return ReadZipDirectory(FileSource(std::move(*file)));
 }
 
 bool ExtractZipToFolder(std::string_view archive, std::string_view folder) {

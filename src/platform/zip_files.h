@@ -14,8 +14,9 @@ namespace voq {
 // that a caller can refuse them); empty when the file is missing or not a readable archive.
 std::vector<std::string> ListZipEntries(std::string_view archive);
 // The same entries with what the central directory says of them (IsPlainZipFile tells the
-// ones an installer may take); empty when the archive is not readable.
-std::vector<ZipEntry> ListZipEntryDetails(std::string_view archive);
+// ones an installer may take); nothing when the file is missing or not a readable archive (an
+// archive of no entries gives an empty list).
+std::optional<std::vector<ZipEntry>> ListZipEntryDetails(std::string_view archive);
 
 // Writes every file entry into the folder under its bare name, replacing a file of that name,
 // with the entry's stored date and time (local time, by the daylight-saving rule of that date)

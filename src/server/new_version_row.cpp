@@ -28,6 +28,10 @@ NewVersionRow MakePlaceholderRow(std::string_view text) {
   return row;
 }
 
+bool IsNotFetchedPlaceholder(std::string_view program, std::string_view url) {
+  return program == kNotFetchedRowText && IsEmptyText(url);
+}
+
 std::string UpdateFolderFile(std::string_view relative) {
   return DownloadFile(std::string(kServerUpdateFolder) + std::string(relative));
 }

@@ -33,6 +33,8 @@ inline constexpr std::string_view kStatusInstalled = "2";
 // The texts of the placeholder row of a check that lists nothing.
 inline constexpr std::string_view kNothingNewRowText = "Trenutno nema novih verzija...";
 inline constexpr std::string_view kReportsSentRowText = "Trenutne verzije su poslane";
+// ... and of a check that found new versions but could fetch the package of none of them.
+inline constexpr std::string_view kNotFetchedRowText = "Nove verzije nije moguće preuzeti...";
 
 using NewVersionRow = std::vector<std::string>;
 
@@ -41,6 +43,9 @@ NewVersionRow MakeNewVersionRow(const VersionPage& page, const InstalledProgram&
                                 std::string_view url);
 // Status "0", the text as "Program", every other field empty.
 NewVersionRow MakePlaceholderRow(std::string_view text);
+// Whether a row of these "Program" and "Url" fields is the placeholder of a check whose new
+// versions could not be fetched: nothing of it can be installed, yet something is missing.
+bool IsNotFetchedPlaceholder(std::string_view program, std::string_view url);
 
 // The file a path relative to the server's "/update/" (a "Url", or an update path with
 // ".html") names in the download folder, exactly as DOWNLOAD1 stores it there:

@@ -28,6 +28,9 @@ constexpr std::string_view kNothingNew =
     "Trenutno nema novih verzija\r\n"
     "programa. Klikni 'IZLAZ' za izlaz iz programa";
 constexpr std::string_view kReportsSent = "Trenutne verzije su poslane u VOQ\r\n...";
+constexpr std::string_view kNotFetched =
+    "Nove verzije postoje, ali ih nije moguće\r\n"
+    "preuzeti. Klikni 'IZLAZ' za izlaz iz programa";
 
 // The window and its controls are looked up by name at every use: pending messages are
 // processed in between.
@@ -109,11 +112,13 @@ bool ReuseEarlierPackage(const VersionPage& page, const std::string& url) {
   return CopyFileInto(source, target) > 0;
 }
 
-void FetchPackage(const VersionPage& page, const InstalledProgram& program) {
+// True when the package is in place and its row listed.
+bool FetchPackage(const VersionPage& page, const InstalledProgram& program) {
   const std::string url = PackageUrl(*cUpdatePath);
   Label("Label_5").SetText("Preuzimam:" + Lower(ExecutableName(program.file)) + ".zip");
   Log("ZIP  Download:" + ServerPackagePath(*cUpdatePath));
   gui::DoEvents();
+  bool listed = true;
   if (ReuseEarlierPackage(page, url)) {
     Grid("Grid_2").AddRow(MakeNewVersionRow(page, program, url));
   } else if (DOWNLOAD1(ServerPackagePath(*cUpdatePath))) {
@@ -121,13 +126,16 @@ void FetchPackage(const VersionPage& page, const InstalledProgram& program) {
     Log("ZIP  Download:OK");
   } else {
     Log("ZIP  Download:Greška u prijenosu");
+    listed = false;
   }
   Label("Label_5").SetText("");
   gui::DoEvents();
+  return listed;
 }
 
-// The version page of one program, and its package when the page offers a higher version.
-void CheckForNewVersion(const InstalledProgram& program) {
+// The version page of one program, and its package when the page offers a higher version;
+// false when the page offered one whose package could not be had.
+bool CheckForNewVersion(const InstalledProgram& program) {
   cUpdatePath = UpdatePath(cStranka, cPoslovnica, program);
   Log("HTML Download:" + ServerPagePath(*cUpdatePath));
   gui::DoEvents();
@@ -135,32 +143,36 @@ void CheckForNewVersion(const InstalledProgram& program) {
   if (!Download(ServerPagePath(*cUpdatePath), false, &stored)) {
     // An older copy of the page in the download folder is not read.
     Log("HTML Download: nema datoteke");
-    return;
+    return true;
   }
   gui::DoEvents();
   // The page as just stored in that file; read back only when it was not stored from memory.
   const std::string local = UpdateFolderFile(*cUpdatePath + ".html");
   std::string text =
       stored && stored->name == local ? PageText(std::move(stored->bytes)) : ReadPageText(local);
-  if (IsEmptyText(text)) return;
+  if (IsEmptyText(text)) return true;
   VersionPage page = ReadVersionPage(text);
   Log("HTML Verzija:" + page.main_version + " Na disku je:" + Trim(program.main_version));
-  if (!IsHigherVersion(page.main_version, program.main_version)) return;
-  FetchPackage(page, program);
+  if (!IsHigherVersion(page.main_version, program.main_version)) return true;
+  return FetchPackage(page, program);
 }
 
-void CheckRow(int row, bool normal, const std::string& counter) {
+// False when the row's program has a new version whose package could not be had.
+bool CheckRow(int row, bool normal, const std::string& counter) {
   Progress().SetValue(row);
   gui::TableRow cells = Grid("Grid_1").Row(row);
-  if (cells.empty()) return;  // the row is gone
+  if (cells.empty()) return true;  // the row is gone
   InstalledProgram program = InstalledProgramOfRow(cells);
   PROVJERI_FISKALNI(Trim(program.file));
   gui::DoEvents();
   SendVersionReport(program, counter);
-  if (normal) CheckForNewVersion(program);
+  return !normal || CheckForNewVersion(program);
 }
 
-void ShowCheckEnd(bool normal) {
+// `missed`: a new version was found whose package could not be had. When nothing else was
+// listed, the end says so, not that there is nothing new; its placeholder row fails an
+// installer run over it.
+void ShowCheckEnd(bool normal, bool missed) {
   Progress().Disable();
   Progress().Hide();
   Label("Label_4").Hide();
@@ -173,6 +185,11 @@ void ShowCheckEnd(bool normal) {
     Win().GetControl("instaliraj").Show();
     Win().GetControl("instaliraj").Enable();
     Log("IMA novih verzija");
+  } else if (normal && missed) {
+    Label("Label_4").SetText(kNotFetched);
+    Grid("Grid_2").AddRow(MakePlaceholderRow(kNotFetchedRowText));
+    Log("Nove verzije NIJE moguće preuzeti");
+    Win().GetControl("izlaz").Show();
   } else if (normal) {
     Label("Label_4").SetText(kNothingNew);
     Grid("Grid_2").AddRow(MakePlaceholderRow(kNothingNewRowText));
@@ -202,11 +219,12 @@ void POSALJIVER(bool lCheck) {
   ReadClientSettings();
   ShowCheckStart(lCheck, rows);
   PREUZMI_FISKALNI();
+  bool missed = false;
   for (int row = 1; row <= rows; ++row) {
-    CheckRow(row, lCheck, counter);
+    if (!CheckRow(row, lCheck, counter)) missed = true;
     gui::DoEvents();
   }
-  ShowCheckEnd(lCheck);
+  ShowCheckEnd(lCheck, missed);
 }
 
 }  // namespace voq

@@ -108,6 +108,14 @@ class AutomaticRun : public ::testing::Test {
     }
     return test::LogTexts(test::Bytes(client_ + "\\update.log"));
   }
+  // A run that ended after its one pass without the success box: no rescan, so RACUN.EXE's
+  // reports are the report-only check's and the normal one's.
+  static void ExpectFailedPass(const std::vector<std::string>& log) {
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Izlaz iz programa.");
+    EXPECT_EQ(RacunReports(log), 2);
+    for (const std::string& line : log) EXPECT_NE(line, "Trenutno NEMA novih verzija");
+  }
   // How many version reports of RACUN.EXE the log holds.
   static int RacunReports(const std::vector<std::string>& log) {
     return static_cast<int>(std::count_if(log.begin(), log.end(), [](const std::string& line) {
@@ -352,7 +360,8 @@ TEST_F(AutomaticRun, APackageThatCannotBeStoredIsNotOffered) {
       log,
       {"ZIP  Download:/update/Demo/Centar/Racunovodstvo/RACUN/RACUN.EXE.zip",
        "Spremanje nije uspjelo " + package + " [CreateFileW failed][to=" + package + "][error=32 ",
-       "ZIP  Download:Greška u prijenosu", "Trenutno NEMA novih verzija", "Izlaz iz programa."},
+       "ZIP  Download:Greška u prijenosu", "Nove verzije NIJE moguće preuzeti",
+       "Izlaz iz programa."},
       "log");
   for (const std::string& line : log) {
     EXPECT_FALSE(line.starts_with("IMA novih verzija")) << line;
@@ -365,6 +374,159 @@ TEST_F(AutomaticRun, APackageThatCannotBeStoredIsNotOffered) {
             journal.end());
   held.Reset();
   EXPECT_TRUE(test::Bytes(client_ + "\\" + package) == *earlier);
+}
+
+const DosDateTime kJuly = DosFromDateTime({2024, 7, 15, 10, 0, 0});
+const std::string kRacunPackage =
+    "VOQUPD\\UPDATE\\Demo\\Centar\\Racunovodstvo\\RACUN\\RACUN.EXE.zip";
+const std::string kRacunUnpacked = "VOQUPD\\UPDATE\\Demo\\Centar\\Racunovodstvo\\RACUN\\";
+
+// Another program holds a file of RACUN.EXE's row open during the run: its copy fails (the log
+// says so; nobody would see the shell's display), so RACUN.EXE is not copied either and keeps
+// its old version, and the run ends after its pass. The next run, with the file free, is
+// offered the row again and installs it whole.
+TEST_F(AutomaticRun, AFileHeldOpenLeavesTheRowToTheNextRunWhichInstallsItWhole) {
+  const std::string newer = StampedProgram("Računovodstvo (v5.20)", "new build");
+  const std::string old_racun = test::Bytes(racun_);
+  const std::string dll = client_ + "\\programi\\racun\\RACUN.DLL";
+  ASSERT_TRUE(test::PutFile(dll, "old library"));
+  OfferRacunPackage({{"RACUN.EXE", newer, kJuly}, {"RACUN.DLL", "new library", kJuly}});
+  UniqueFile held = Hold("programi\\racun\\RACUN.DLL");
+  ASSERT_TRUE(held);
+  std::vector<std::string> log = RunToTheEnd();
+  EXPECT_TRUE(test::Bytes(racun_) == old_racun) << "RACUN.EXE was replaced";
+  EXPECT_EQ(test::Bytes(dll), "old library");
+  ExpectInOrder(log,
+                {"IMA novih verzija", "Raspakiran:" + kRacunPackage,
+                 "Kopiranje nije uspjelo " + kRacunUnpacked + "RACUN.DLL->" + dll +
+                     " [SHFileOperationW failed][error=",
+                 "Instaliran:" + kRacunPackage, "Izlaz iz programa."},
+                "the first run");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Instaliran:" + kRacunPackage), 1);
+  ExpectFailedPass(log);
+
+  held.Reset();
+  DeleteFilePath(client_ + "\\update.log");
+  log = RunToTheEnd();
+  EXPECT_TRUE(test::Bytes(racun_) == newer) << "RACUN.EXE was not replaced";
+  EXPECT_EQ(test::Bytes(dll), "new library");
+  ExpectInOrder(
+      log,
+      {"HTML Verzija:5.20 Na disku je:5.10", "IMA novih verzija", "Instaliran:" + kRacunPackage,
+       "Instaliran:" + kRacunPackage, "Trenutne verzije poslane", "Izlaz iz programa."},
+      "the second run");
+  EXPECT_EQ(RacunReports(log), 3);
+}
+
+// The data table that RACUN.EXE's package refreshes is held open in the data folder: the
+// refresh's box waits for a person, as ever, and the row fails as a failed copy does. The next
+// run, with the table free, refreshes it and installs the row whole.
+TEST_F(AutomaticRun, ADataFolderTableHeldOpenLeavesTheRowToTheNextRun) {
+  const std::string newer = StampedProgram("Računovodstvo (v5.20)", "new build");
+  const std::string old_racun = test::Bytes(racun_);
+  const std::string table = client_ + "\\programi\\racun\\DATA\\GORVEL\\QENDEF.DBF";
+  ASSERT_TRUE(test::PutFile(table, "old table"));
+  ASSERT_TRUE(test::SetLocalTime(table, {2024, 7, 1, 9, 0, 0}));
+  OfferRacunPackage({{"RACUN.EXE", newer, kJuly}, {"QENDEF.DBF", "new table", kJuly}});
+  UniqueFile held = Hold("programi\\racun\\DATA\\GORVEL\\QENDEF.DBF");
+  ASSERT_TRUE(held);
+  {
+    test::Program run(exe_, "START", client_);
+    ASSERT_TRUE(run.Started());
+    HWND box = run.WaitWindow("Information", true, std::chrono::seconds(60));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(test::ReadBox(box).text, "Nisam uspio zapisati datoteku " + table);
+    test::PressButton(box, "OK");
+    auto code = run.WaitExit(std::chrono::seconds(60));
+    ASSERT_TRUE(code.has_value()) << "the automatic run did not end";
+  }
+  std::vector<std::string> log = test::LogTexts(test::Bytes(client_ + "\\update.log"));
+  EXPECT_TRUE(test::Bytes(racun_) == old_racun) << "RACUN.EXE was replaced";
+  EXPECT_EQ(test::Bytes(table), "old table");
+  ExpectInOrder(log,
+                {"Raspakiran:" + kRacunPackage,
+                 "Kopiranje nije uspjelo " + kRacunUnpacked + "QENDEF.DBF->" + table + " [",
+                 "Instaliran:" + kRacunPackage, "Izlaz iz programa."},
+                "the first run");
+  ExpectFailedPass(log);
+
+  held.Reset();
+  DeleteFilePath(client_ + "\\update.log");
+  log = RunToTheEnd();
+  EXPECT_TRUE(test::Bytes(racun_) == newer) << "RACUN.EXE was not replaced";
+  EXPECT_EQ(test::Bytes(table), "new table");
+  EXPECT_EQ(RacunReports(log), 3);
+}
+
+// The server has newer pages of both programs but neither package: the check does not say
+// that there is nothing new, and the run ends after its pass without the success box.
+TEST_F(AutomaticRun, NewVersionsWhosePackagesCannotBeFetchedFailTheRun) {
+  ASSERT_TRUE(server_.PutFile("update/Demo/Centar/Racunovodstvo/RACUN/RACUN.EXE.html",
+                              Page("Računovodstvo (v5.20)", "5.20")));
+  ASSERT_TRUE(server_.PutFile("update/Demo/Centar/Blagajna/BLAG/BLAG.EXE.html",
+                              Page("Blagajna (v3.1)", "3.1")));
+  const std::vector<std::string> log = RunToTheEnd();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "ZIP  Download:Greška u prijenosu"), 2);
+  ExpectInOrder(log,
+                {"ZIP  Download:Greška u prijenosu", "ZIP  Download:Greška u prijenosu",
+                 "Nove verzije NIJE moguće preuzeti", "Datoteka za instalaciju:VOQUPD\\UPDATE\\",
+                 "Izlaz iz programa."},
+                "log");
+  ExpectFailedPass(log);
+}
+
+// RACUN.EXE's package arrives whole but cut, not a readable archive; BLAG.EXE's is sound. BLAG.EXE
+// is installed, RACUN.EXE's row fails with its line in the log, and the run ends after its pass.
+TEST_F(AutomaticRun, APackageThatCannotBeUnpackedFailsItsRowASoundOneIsInstalled) {
+  const std::string old_racun = test::Bytes(racun_);
+  const std::string newer_blagajna = StampedProgram("Blagajna (v3.1)", "new build");
+  std::optional<std::string> racun_zip = BuildZipArchive(std::vector<ZipInput>{
+      {"RACUN.EXE", StampedProgram("Računovodstvo (v5.20)", "new build"), kJuly}});
+  ASSERT_TRUE(racun_zip);
+  std::optional<std::string> blag_zip =
+      BuildZipArchive(std::vector<ZipInput>{{"BLAG.EXE", newer_blagajna, kJuly}});
+  ASSERT_TRUE(blag_zip);
+  const std::string racun = "update/Demo/Centar/Racunovodstvo/RACUN/RACUN.EXE";
+  const std::string blag = "update/Demo/Centar/Blagajna/BLAG/BLAG.EXE";
+  ASSERT_TRUE(server_.PutFile(racun + ".html", Page("Računovodstvo (v5.20)", "5.20")));
+  ASSERT_TRUE(server_.PutFile(racun + ".zip", racun_zip->substr(0, racun_zip->size() / 2)));
+  ASSERT_TRUE(server_.PutFile(blag + ".html", Page("Blagajna (v3.1)", "3.1")));
+  ASSERT_TRUE(server_.PutFile(blag + ".zip", *blag_zip));
+  const std::vector<std::string> log = RunToTheEnd();
+  EXPECT_TRUE(test::Bytes(racun_) == old_racun) << "RACUN.EXE was replaced";
+  EXPECT_TRUE(test::Bytes(blagajna_) == newer_blagajna) << "BLAG.EXE was not replaced";
+  const std::string blag_package = "VOQUPD\\UPDATE\\Demo\\Centar\\Blagajna\\BLAG\\BLAG.EXE.zip";
+  ExpectInOrder(
+      log,
+      {"IMA novih verzija", "Datoteka za instalaciju:" + kRacunPackage,
+       "Paket nije moguće raspakirati:" + kRacunPackage, "Datoteka za instalaciju:" + blag_package,
+       "Raspakiran:" + blag_package, "Instaliran:" + blag_package, "Izlaz iz programa."},
+      "log");
+  ExpectFailedPass(log);
+}
+
+// The maker put up the page of 5.20 before its package: the server still has the package of
+// 5.05. It is refused, RACUN.EXE 5.10 stays and the run ends after its pass; once the package
+// of 5.20 is there, the next run installs it.
+TEST_F(AutomaticRun, AnOlderPackageThanTheInstalledProgramIsRefusedUntilTheNewOneIsThere) {
+  const std::string old_racun = test::Bytes(racun_);
+  OfferRacunPackage({{"RACUN.EXE", StampedProgram("Računovodstvo (v5.05)", "older build"), kJuly}});
+  std::vector<std::string> log = RunToTheEnd();
+  EXPECT_TRUE(test::Bytes(racun_) == old_racun) << "RACUN.EXE was replaced";
+  ExpectInOrder(log,
+                {"IMA novih verzija", "Raspakiran:" + kRacunPackage,
+                 "Paket odbijen zbog verzije:" + kRacunPackage + " Verzija:5.05 Na disku je:5.10",
+                 "Izlaz iz programa."},
+                "the first run");
+  for (const std::string& line : log) EXPECT_FALSE(line.starts_with("Instaliran:")) << line;
+  ExpectFailedPass(log);
+
+  const std::string newer = StampedProgram("Računovodstvo (v5.20)", "new build");
+  OfferNewerRacun(newer);
+  DeleteFilePath(client_ + "\\update.log");
+  log = RunToTheEnd();
+  EXPECT_TRUE(test::Bytes(racun_) == newer) << "RACUN.EXE was not replaced";
+  EXPECT_EQ(RacunReports(log), 3);
 }
 
 // A folder slot so deep that the program's path has `length` characters: the shell's copy

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/unique_handle.h"
 #include "platform/wide.h"
+#include "support/gui_probe.h"
 #include "support/install_fixtures.h"
 #include "support/refserver_control.h"
 #include "support/stamps.h"
@@ -255,6 +256,50 @@ TEST_F(InstallRun, AProgramInUseIsRetriedAfterTheCountDown) {
   EXPECT_TRUE(p.WaitExit(seconds(60)).has_value());
 }
 
+// A file of the row held open by another program: its copy fails, so the program's own file
+// is not copied either and keeps its old version; the count-down follows, and once the file is
+// free its retry installs the row whole.
+TEST_F(InstallRun, AFileHeldOpenLeavesTheOldProgramUntilTheRetryInstallsTheRowWhole) {
+  Client client(server_, test::BuildFile("voqupd.exe"));
+  std::string fin = client.AddSlot("Fin", "fin");
+  const std::string old_fin = "MZ old " + test::TextStamp("FIN (v2.1)");
+  ASSERT_TRUE(WriteFileBytes(fin + "\\FIN.EXE", old_fin));
+  ASSERT_TRUE(WriteFileBytes(fin + "\\FIN.DLL", "old library"));
+  const std::string new_fin = "MZ new " + test::TextStamp("FIN (v2.2)");
+  Offer("Fin/FIN/FIN.EXE", "FIN (v2.2)", "2.2",
+        {{"FIN.EXE", new_fin, kJuly}, {"FIN.DLL", "new library", kJuly}});
+  UniqueFile held(::CreateFileW(Wide(fin + "\\FIN.DLL").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
+
+  Program p(client.Exe(), "", client.Path());
+  HWND win = CheckAndInstall(p, client);
+  ASSERT_NE(win, nullptr);
+  ASSERT_TRUE(
+      test::WaitFor([&] { return ButtonStartingWith(win, "Instaliraj[") != ""; }, seconds(30)))
+      << "no count-down";
+  EXPECT_TRUE(test::SaveWindowBitmap(win, test::BuildFile("countdown_file_held.bmp")));
+  EXPECT_EQ(Bytes(fin + "\\FIN.EXE"), old_fin);
+  EXPECT_EQ(Bytes(fin + "\\FIN.DLL"), "old library");
+  auto log = client.Log();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [&](const std::string& t) {
+                            return t.starts_with("Kopiranje nije uspjelo ") &&
+                                   t.find("->" + fin + "\\FIN.DLL [SHFileOperationW failed]") !=
+                                       std::string::npos;
+                          }),
+            1);
+  // The other program lets the file go: the retry installs both files.
+  held.Reset();
+  HWND box = p.WaitWindow("OK", true, seconds(40));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Bytes(fin + "\\FIN.EXE"), new_fin);
+  EXPECT_EQ(Bytes(fin + "\\FIN.DLL"), "new library");
+  test::PressButton(box, "OK");
+  ::PostMessageW(win, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(p.WaitExit(seconds(60)).has_value());
+}
+
 // A package refused for an entry's name fails its row: the run ends in the count-down, with
 // no success box. A package that names no file of the program is simply not installed: the
 // run ends with the success box.
@@ -331,7 +376,8 @@ Access TryAccess(const std::string& path) {
 }
 
 // The package brings a help file before the updater and a text after it, and another program
-// has a new version too: the self-update ends the run at the updater's entry.
+// has a new version too: the updater's entry is installed last, and the self-update ends the
+// run there.
 TEST_F(SelfUpdateRun, TheSignedNewVersionReplacesTheRunningUpdaterAndStarts) {
   Client client(server_, Updater("old_a.exe"));
   client.AddSlot("VOQ", "");
@@ -370,10 +416,10 @@ TEST_F(SelfUpdateRun, TheSignedNewVersionReplacesTheRunningUpdaterAndStarts) {
   std::string batch = Bytes(batch_path);
   EXPECT_TRUE(batch.ends_with(":kraj\r\n\x1A"));
   EXPECT_NE(batch.find(" start \"\" \"" + client.Path() + "\\VOQUPD.EXE\"\r\n"), std::string::npos);
-  // The entry before the updater's was installed; nothing after it: neither the package's
-  // next entry nor the next row.
+  // The updater's own file goes last: the package's entries before and after it were
+  // installed first; nothing of the next row.
   EXPECT_EQ(Bytes(client.Path() + "\\VOQUPD.HLP"), "help");
-  EXPECT_FALSE(FileExists(client.Path() + "\\LAST.TXT"));
+  EXPECT_EQ(Bytes(client.Path() + "\\LAST.TXT"), "after it");
   EXPECT_EQ(Bytes(fin + "\\FIN.EXE"), "MZ old " + test::TextStamp("FIN (v2.1)"));
   auto log = client.Log();
   auto at = std::find_if(log.begin(), log.end(),

@@ -10,9 +10,10 @@
 # gives for it. The tree is laid out in mixed case and upper-cased by the command that the
 # guide gives. The run must replace both programs by itself and end with exit status 0, and
 # the login token must stand in no log that nginx writes.
-# Usage: nginx_trial.sh SOURCE_DIR VOQUPD_EXE WINPROG_EXE ADDRESS
+# Usage: nginx_trial.sh SOURCE_DIR VOQUPD_EXE WINPROG_EXE WINPROG_NEXT_EXE ADDRESS
+# (WINPROG_EXE carries version 5.10 in its version resource, WINPROG_NEXT_EXE 5.20)
 set -euo pipefail
-src="$1" exe="$2" winprog="$3" address="$4"
+src="$1" exe="$2" winprog="$3" winprog_next="$4" address="$5"
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 [ -x "$nginx_bin" ] || { echo "nginx is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
 command -v zip >/dev/null || { echo "zip is not installed" >&2; exit 1; }
@@ -107,7 +108,7 @@ touch -d '2024-07-15 10:00:00' "$packages/racun/RACUN.EXE"
 zip -q -X -j "$racun/RACUN.EXE.zip" "$packages/racun/RACUN.EXE"
 page 'Blagajna' 'Blagajna' 5.20 '' >"$blagajna/BLAGAJNA.EXE.html"
 # A package of a few megabytes, so that it comes in many blocks (and through nginx's sendfile).
-{ cat "$winprog"; head -c 3000000 /dev/urandom; } >"$packages/blagajna/BLAGAJNA.EXE"
+{ cat "$winprog_next"; head -c 3000000 /dev/urandom; } >"$packages/blagajna/BLAGAJNA.EXE"
 zip -q -X -j -0 "$blagajna/BLAGAJNA.EXE.zip" "$packages/blagajna/BLAGAJNA.EXE"
 printf 'Program :Tolvarn.bat\r\nOpis    :Fiskalizacija\r\nGlVer   :1.00\r\n' >"$fiscal/tolvarn.html"
 printf '@echo off\r\n' >"$fiscal/tolvarn.bat"

@@ -34,25 +34,31 @@ TEST(InstallRules, PathsOfARow) {
   }
 }
 
-TEST(InstallRules, EntryNamesTheProgramBySubstring) {
+// Which entries hold the program (a substring test, which decides whether the package is
+// unpacked), and which one is the program's file itself (copied last, its version checked).
+TEST(InstallRules, EntryNamesTheProgramBySubstringAndIsItByName) {
   struct Case {
     const char* entry;
     const char* executable;
     bool names;
+    bool is;
   };
   const Case cases[] = {
-      {"FIN.EXE", "C:\\PROG\\FIN\\FIN.EXE", true},
-      {"fin.exe", "  C:\\Prog\\Fin\\Fin.Exe  ", true},
-      {"IN.EXE", "C:\\PROG\\FIN\\FIN.EXE", true},
-      {"PROG", "C:\\PROG\\FIN\\FIN.EXE", true},  // a part of the folder counts too
-      {" FIN.EXE ", "C:\\PROG\\FIN.EXE", true},
-      {"FIN.DBF", "C:\\PROG\\FIN\\FIN.EXE", false},
-      {"ČAŠA.EXE", "C:\\PROG\\čaša.exe", true},
-      {"FIN.EXE", "", false},
+      {"FIN.EXE", "C:\\PROG\\FIN\\FIN.EXE", true, true},
+      {"fin.exe", "  C:\\Prog\\Fin\\Fin.Exe  ", true, true},
+      {"IN.EXE", "C:\\PROG\\FIN\\FIN.EXE", true, false},
+      {"PROG", "C:\\PROG\\FIN\\FIN.EXE", true, false},  // a part of the folder counts too
+      {" FIN.EXE ", "C:\\PROG\\FIN.EXE", true, false},
+      {"FIN.DBF", "C:\\PROG\\FIN\\FIN.EXE", false, false},
+      {"ČAŠA.EXE", "C:\\PROG\\čaša.exe", true, true},
+      {"FIN.EXE", "C:/PROG/FIN.EXE", true, true},
+      {"FIN.EXE", "FIN.EXE", true, true},
+      {"FIN.EXE", "", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.entry) + " in " + c.executable);
     EXPECT_EQ(EntryNamesProgram(c.entry, c.executable), c.names);
+    EXPECT_EQ(EntryIsProgram(c.entry, c.executable), c.is);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ using test::Bytes;
 
 const DosDateTime kJuly = DosFromDateTime({2024, 7, 15, 10, 0, 0});
 const DosDateTime kMarch = DosFromDateTime({2024, 3, 2, 8, 30, 4});
+
+// The new versions that the packages bring: stamped, so newer than the installed files, which
+// carry no stamp.
+const std::string kNewFin = test::StampedExe(test::TextStamp("FIN (v2.2)"));
+const std::string kNewPla = test::StampedExe(test::TextStamp("PLA (v5.2)"));
+const std::string kNewUpdater = test::StampedExe(test::TextStamp("VOQ update (v2.42)"));
 
 constexpr const char* kFinUrl = "Klijent/Centrala/Financije/FIN/FIN.EXE.zip";
 constexpr const char* kFinPackage =
@@ -100,7 +107,7 @@ class Installer : public test::MainWindowTest {
   // A run over a row whose program is in use: it fails and the count-down begins. The program
   // runs as long as the returned handle lives.
   UniqueFile FailWithProgramInUse() {
-    PutFinPackage({{"FIN.EXE", "new FIN", kJuly}});
+    PutFinPackage({{"FIN.EXE", kNewFin, kJuly}});
     AddRow(kFinUrl, Fin("FIN.EXE"));
     UniqueFile running = Hold(Fin("FIN.EXE"));
     EXPECT_TRUE(running);
@@ -187,8 +194,8 @@ TEST_F(Installer, AnEmptyTableEndsAsASuccess) {
 }
 
 TEST_F(Installer, ProgramsInUseAreMarkedAndTheCountDownStarts) {
-  PutFinPackage({{"FIN.EXE", "new FIN", kJuly}});
-  ASSERT_TRUE(test::PutArchive(kPlaPackage, std::vector<ZipInput>{{"PLA.EXE", "new PLA", kJuly}}));
+  PutFinPackage({{"FIN.EXE", kNewFin, kJuly}});
+  ASSERT_TRUE(test::PutArchive(kPlaPackage, std::vector<ZipInput>{{"PLA.EXE", kNewPla, kJuly}}));
   AddRow(kFinUrl, Fin("FIN.EXE"), "0", "FIN (v2.2)");
   AddRow(kPlaUrl, Pla("PLA.EXE"), "0", "PLA (v5.1)");
   UniqueFile fin_running(::CreateFileW(Wide(Fin("FIN.EXE")).c_str(), GENERIC_READ, FILE_SHARE_READ,
@@ -216,7 +223,7 @@ TEST_F(Installer, ProgramsInUseAreMarkedAndTheCountDownStarts) {
 }
 
 TEST_F(Installer, AMissingProgramCountsAsInUse) {
-  PutFinPackage({{"FIN.EXE", "new FIN", kJuly}});
+  PutFinPackage({{"FIN.EXE", kNewFin, kJuly}});
   AddRow(kFinUrl, Fin("GONE\\FIN.EXE"));
   INSTALIRAJ();
   EXPECT_EQ(Status(1), "1");
@@ -224,10 +231,10 @@ TEST_F(Installer, AMissingProgramCountsAsInUse) {
 }
 
 TEST_F(Installer, AnInstalledRowIsUnpackedAgainButNotInstalled) {
-  PutFinPackage({{"FIN.EXE", "new FIN", kJuly}});
+  PutFinPackage({{"FIN.EXE", kNewFin, kJuly}});
   AddRow(kFinUrl, Fin("FIN.EXE"), "2");
   INSTALIRAJ();
-  EXPECT_EQ(Bytes(std::string(kFinUnpacked) + "FIN.EXE"), "new FIN");
+  EXPECT_EQ(Bytes(std::string(kFinUnpacked) + "FIN.EXE"), kNewFin);
   EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
   std::string package = kFinPackage;
   EXPECT_EQ(test::LogFileTexts(), (std::vector<std::string>{"Datoteka za instalaciju:" + package,
@@ -236,37 +243,160 @@ TEST_F(Installer, AnInstalledRowIsUnpackedAgainButNotInstalled) {
   EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
 }
 
-TEST_F(Installer, AFailedCopyKeepsTheStatusAndCopiesTheRest) {
-  PutFinPackage({{"FIN.EXE", "new FIN", kJuly},
-                 {"FIN.DBF", "new table", kJuly},
+// A row is installed whole or not at all: the program's own file goes last, and only when
+// every other entry is in place, so that the program keeps its old version (and the next check
+// offers the row again) while a file of the row is missing. The failed copy is logged in every
+// mode; the retry installs the row whole once the file is free.
+TEST_F(Installer, AFailedCopyKeepsTheOldProgramAndTheRetryInstallsTheRowWhole) {
+  PutFinPackage({{"FIN.EXE", kNewFin, kJuly},
+                 {"FIN.DLL", "new library", kJuly},
                  {"FIN.HLP", "new help", kJuly}});
-  ASSERT_TRUE(test::PutFile(Fin("FIN.DBF"), "table in use"));
+  ASSERT_TRUE(test::PutFile(Fin("FIN.DLL"), "library in use"));
   AddRow(kFinUrl, Fin("FIN.EXE"), "1");
-  UniqueFile held(::CreateFileW(Wide(Fin("FIN.DBF")).c_str(), GENERIC_READ, FILE_SHARE_READ,
+  UniqueFile held(::CreateFileW(Wide(Fin("FIN.DLL")).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                 nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(held);
   LSTART = true;  // nobody watches: the shell shows no error display
 
   INSTALIRAJ();
 
-  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "new FIN");
-  EXPECT_EQ(Bytes(Fin("FIN.DBF")), "table in use");
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
+  EXPECT_EQ(Bytes(Fin("FIN.DLL")), "library in use");
   EXPECT_EQ(Bytes(Fin("FIN.HLP")), "new help");
+  const std::string package = kFinPackage;
   auto texts = test::LogFileTexts();
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Instaliran:") + kFinPackage), 3);
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0], "Datoteka za instalaciju:" + package);
+  EXPECT_EQ(texts[1], "Raspakiran:" + package);
+  EXPECT_TRUE(texts[2].starts_with("Kopiranje nije uspjelo " + std::string(kFinUnpacked) +
+                                   "FIN.DLL->" + Fin("FIN.DLL") +
+                                   " [SHFileOperationW failed][error="))
+      << texts[2];
+  EXPECT_TRUE(texts[2].ends_with("]"));
+  EXPECT_EQ(texts[3], "Instaliran:" + package);  // FIN.DLL
+  EXPECT_EQ(texts[4], "Instaliran:" + package);  // FIN.HLP; FIN.EXE is not copied
   EXPECT_EQ(Status(1), "1");
   EXPECT_TRUE(CountingDown());
   EXPECT_TRUE(Boxes().empty());
+
+  // The other program ends: the tenth tick installs the row whole.
+  held.Reset();
+  for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), kNewFin);
+  EXPECT_EQ(Bytes(Fin("FIN.DLL")), "new library");
+  EXPECT_EQ(Boxes(), SuccessBoxes());
+  EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
+  EXPECT_FALSE(CountingDown());
+}
+
+// A data-folder table that the refresh could not write fails its row as a failed copy does:
+// its box comes as before, the entry is copied into the program folder all the same, and the
+// program keeps its old version.
+TEST_F(Installer, ADataFolderTableThatCannotBeWrittenFailsItsRow) {
+  PutFinPackage({{"FIN.EXE", kNewFin, kJuly}, {"QENDEF.DBF", "new table", kJuly}});
+  const std::string table = Fin("DATA\\GORVEL\\QENDEF.DBF");
+  ASSERT_TRUE(test::PutFile(table, "old table"));
+  ASSERT_TRUE(test::SetLocalTime(table, {2024, 7, 1, 9, 0, 0}));
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  UniqueFile held(::CreateFileW(Wide(table).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
+  LSTART = true;
+  INSTALIRAJ();
+  held.Reset();
+  EXPECT_EQ(Bytes(table), "old table");
+  EXPECT_EQ(Bytes(Fin("QENDEF.DBF")), "new table");
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
+  EXPECT_EQ(Boxes(),
+            std::vector<std::string>{"Information|Nisam uspio zapisati datoteku " + table + "|0"});
+  auto texts = test::LogFileTexts();
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                          [&](const std::string& t) {
+                            return t.starts_with("Kopiranje nije uspjelo ") &&
+                                   t.find("->" + table + " [") != std::string::npos;
+                          }),
+            1);
+  EXPECT_EQ(Status(1), "0");
+  EXPECT_TRUE(CountingDown());
+}
+
+// The package's program is read as the scan reads it, and installed only when it is newer
+// than the installed one: a package left from an earlier version (a maker who put up the page
+// first) is refused, the row keeps its status, and the next run tries again.
+TEST_F(Installer, APackageWhoseProgramIsNotNewerIsRefused) {
+  ASSERT_TRUE(test::PutFile(Fin("FIN.EXE"), test::StampedExe(test::TextStamp("FIN (v2.2)"))));
+  struct Case {
+    const char* what;
+    std::string program;  // FIN.EXE as the package brings it
+    const char* offered;  // its version in the log, or nullptr when it is installed
+  };
+  const Case cases[] = {
+      {"older", test::StampedExe(test::TextStamp("FIN (v2.1)")), "2.1"},
+      {"the same", test::StampedExe(test::TextStamp("FIN (v2.2)") + "other build"), "2.2"},
+      {"the same, written otherwise", test::StampedExe(test::TextStamp("FIN (v2.20)")), "2.20"},
+      {"no stamp", "MZ no stamp", ""},
+      {"newer than the page", test::StampedExe(test::TextStamp("FIN (v2.3)")), nullptr},
+  };
+  const std::string package = kFinPackage;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::DeleteFileW(L"update.log");
+    Grid().DeleteAllRows();
+    boxes_.Forget();
+    PutFinPackage({{"FIN.HLP", "new help", kJuly}, {"FIN.EXE", c.program, kJuly}});
+    AddRow(kFinUrl, Fin("FIN.EXE"), "1");  // the page says 2.2
+    const std::string installed = Bytes(Fin("FIN.EXE"));
+    INSTALIRAJ();
+    if (c.offered) {
+      EXPECT_EQ(
+          test::LogFileTexts(),
+          (std::vector<std::string>{"Datoteka za instalaciju:" + package, "Raspakiran:" + package,
+                                    "Paket odbijen zbog verzije:" + package +
+                                        " Verzija:" + c.offered + " Na disku je:2.2"}));
+      EXPECT_EQ(Bytes(Fin("FIN.EXE")), installed);
+      EXPECT_FALSE(FileExists(Fin("FIN.HLP")));
+      EXPECT_EQ(Status(1), "1");
+      EXPECT_TRUE(CountingDown());
+      EXPECT_TRUE(Boxes().empty());
+    } else {
+      EXPECT_EQ(Bytes(Fin("FIN.EXE")), c.program);
+      EXPECT_EQ(Bytes(Fin("FIN.HLP")), "new help");
+      EXPECT_EQ(Boxes(), SuccessBoxes());
+    }
+  }
+}
+
+// A Windows program is read for its version resource, as the scan reads it.
+TEST_F(Installer, AWindowsProgramsVersionIsItsResourceStamp) {
+  const std::string winprog = Bytes(test::BuildFile("tests/inventory/fixtures/winprog.exe"));
+  ASSERT_FALSE(winprog.empty());
+  ASSERT_TRUE(test::PutFile(Fin("FIN.EXE"), test::StampedExe(test::TextStamp("FIN (v5.0)"))));
+  PutFinPackage({{"FIN.EXE", winprog, kJuly}});  // "[PRG_VERZIJA]" 5.10
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  INSTALIRAJ();
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), winprog);
+  EXPECT_EQ(Boxes(), SuccessBoxes());
+
+  // Installed again over itself: the same version, refused.
+  ::DeleteFileW(L"update.log");
+  boxes_.Forget();
+  Grid().DeleteAllRows();
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  INSTALIRAJ();
+  const std::string package = kFinPackage;
+  EXPECT_EQ(test::LogFileTexts().back(),
+            "Paket odbijen zbog verzije:" + package + " Verzija:5.10 Na disku je:5.10");
+  EXPECT_TRUE(CountingDown());
 }
 
 TEST_F(Installer, EachRowIsTestedOnItsOwn) {
   // The first package holds its program; the second does not hold the second program.
-  PutFinPackage({{"FIN.EXE", "new FIN", kJuly}});
+  PutFinPackage({{"FIN.EXE", kNewFin, kJuly}});
   ASSERT_TRUE(test::PutArchive(kPlaPackage, std::vector<ZipInput>{{"FIN.EXE", "wrong", kJuly}}));
   AddRow(kFinUrl, Fin("FIN.EXE"));
   AddRow(kPlaUrl, Pla("PLA.EXE"));
   INSTALIRAJ();
-  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "new FIN");
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), kNewFin);
   EXPECT_FALSE(FileExists(Pla("FIN.EXE")));
   EXPECT_EQ(boxes_.statuses_at_box[0], (std::vector<std::string>{"2", "0"}));
 }
@@ -297,7 +427,7 @@ TEST_F(Installer, CountDownCaptionsAndTheRetryOnTheTenthTick) {
   // The user ends the program; the next retry installs it.
   running.Reset();
   for (int tick = 2; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
-  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "new FIN");
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), kNewFin);
   EXPECT_EQ(Boxes(), SuccessBoxes());
   EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
   EXPECT_FALSE(CountingDown());
@@ -334,7 +464,7 @@ TEST_F(Installer, TheTimerRetriesUntilTheProgramIsFree) {
   EXPECT_TRUE(Boxes().empty());
   running.Reset();
   ASSERT_TRUE(test::PumpUntil([&] { return !Boxes().empty(); }, 20000));
-  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "new FIN");
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), kNewFin);
   EXPECT_EQ(Boxes(), SuccessBoxes());
   EXPECT_FALSE(CountingDown());
 }
@@ -395,8 +525,7 @@ TEST_F(Installer, HostilePackagesTouchNothingAndFailTheirRow) {
     Grid().DeleteAllRows();
     boxes_.Forget();
     ASSERT_TRUE(test::PutArchive(kFinPackage, c.entries));
-    ASSERT_TRUE(
-        test::PutArchive(kPlaPackage, std::vector<ZipInput>{{"PLA.EXE", "new PLA", kJuly}}));
+    ASSERT_TRUE(test::PutArchive(kPlaPackage, std::vector<ZipInput>{{"PLA.EXE", kNewPla, kJuly}}));
     AddRow(kFinUrl, Fin("FIN.EXE"));
     AddRow(kPlaUrl, Pla("PLA.EXE"));
     INSTALIRAJ();
@@ -414,7 +543,7 @@ TEST_F(Installer, HostilePackagesTouchNothingAndFailTheirRow) {
     EXPECT_FALSE(FileExists(std::string(kFinUnpacked) + "FIN.EXE"));
     EXPECT_FALSE(FileExists(temp_.File("prog\\FIN\\sub\\FIN.EXE")));
     EXPECT_FALSE(FileExists(Fin("FIN.HLP")));
-    EXPECT_EQ(Bytes(Pla("PLA.EXE")), "new PLA");
+    EXPECT_EQ(Bytes(Pla("PLA.EXE")), kNewPla);
     EXPECT_EQ(Status(1), "0");
     EXPECT_EQ(Status(2), "2");
     EXPECT_TRUE(CountingDown());
@@ -423,46 +552,68 @@ TEST_F(Installer, HostilePackagesTouchNothingAndFailTheirRow) {
   }
 }
 
-TEST_F(Installer, DamagedPackages) {
-  // Not an archive at all: only the first line, the row unchanged, no failed run.
-  ASSERT_TRUE(test::PutFile(kFinPackage, "<html>404 Not Found</html>"));
-  AddRow(kFinUrl, Fin("FIN.EXE"));
-  INSTALIRAJ();
-  EXPECT_EQ(test::LogFileTexts(),
-            std::vector<std::string>{std::string("Datoteka za instalaciju:") + kFinPackage});
-  EXPECT_EQ(Boxes(), SuccessBoxes());
-
-  // A corrupt entry is not unpacked, so its copy fails: the others are installed, the row
-  // stays as it was and the count-down begins. The good table in the program folder stays.
-  std::vector<ZipInput> entries = {{"FIN.EXE", "new FIN", kJuly},
+// A package that the check stored but that cannot be read, or unpacked whole, fails its row:
+// nothing of it is copied, the log names it, the row keeps its status and the count-down
+// follows (no success box says it was installed).
+TEST_F(Installer, DamagedPackagesFailTheirRow) {
+  std::vector<ZipInput> entries = {{"FIN.EXE", kNewFin, kJuly},
                                    {"FIN.DBF", std::string(40000, 't'), kJuly},
                                    {"FIN.HLP", "new help", kJuly}};
   auto archive = BuildZipArchive(entries);
   ASSERT_TRUE(archive);
-  size_t at = archive->find("FIN.DBF") + 7 + 20;
-  (*archive)[at] = static_cast<char>((*archive)[at] ^ 0xff);
-  ASSERT_TRUE(test::PutFile(kFinPackage, *archive));
-  ASSERT_TRUE(test::PutFile(Fin("FIN.DBF"), "good table"));
-  ASSERT_TRUE(test::PutFile(std::string(kFinUnpacked) + "FIN.DBF", "earlier copy"));
-  boxes_.Forget();
-  Grid().DeleteAllRows();  // the success above rescanned; a new check lists the row again
-  AddRow(kFinUrl, Fin("FIN.EXE"));
-  LSTART = true;  // the failed copy shows no display
-  INSTALIRAJ();
-  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "new FIN");
-  EXPECT_EQ(Bytes(Fin("FIN.HLP")), "new help");
-  EXPECT_EQ(Bytes(Fin("FIN.DBF")), "good table");
+  std::string corrupt = *archive;  // one entry's data altered: its CRC is wrong
+  size_t at = corrupt.find("FIN.DBF") + 7 + 20;
+  corrupt[at] = static_cast<char>(corrupt[at] ^ 0xff);
+  struct Case {
+    const char* what;
+    std::optional<std::string> package;  // nothing: no package file
+    bool unpacked;                       // the package was read, and is logged as unpacked
+  };
+  const Case cases[] = {
+      {"not an archive", "<html>404 Not Found</html>", false},
+      {"cut", archive->substr(0, archive->size() / 2), false},
+      {"missing", std::nullopt, false},
+      {"a corrupt entry", corrupt, false},
+  };
+  const std::string package = kFinPackage;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::DeleteFileW(L"update.log");
+    ::DeleteFileW(Wide(package).c_str());
+    Grid().DeleteAllRows();
+    if (c.package) {
+      ASSERT_TRUE(test::PutFile(kFinPackage, *c.package));
+    }
+    ASSERT_TRUE(test::PutFile(Fin("FIN.DBF"), "good table"));
+    AddRow(kFinUrl, Fin("FIN.EXE"));
+    LSTART = true;
+    INSTALIRAJ();
+    EXPECT_EQ(test::LogFileTexts(),
+              (std::vector<std::string>{"Datoteka za instalaciju:" + package,
+                                        "Paket nije moguće raspakirati:" + package}));
+    EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
+    EXPECT_EQ(Bytes(Fin("FIN.DBF")), "good table");
+    EXPECT_FALSE(FileExists(Fin("FIN.HLP")));
+    EXPECT_EQ(Status(1), "0");
+    EXPECT_TRUE(CountingDown());
+    EXPECT_TRUE(Boxes().empty());
+  }
   EXPECT_FALSE(FileExists(std::string(kFinUnpacked) + "FIN.DBF"));
-  EXPECT_EQ(Status(1), "0");
-  EXPECT_TRUE(CountingDown());
-  EXPECT_TRUE(Boxes().empty());
+
+  // A row installed earlier in this window stays so, whatever became of its package.
+  ::DeleteFileW(L"update.log");
+  Grid().DeleteAllRows();
+  AddRow(kFinUrl, Fin("FIN.EXE"), "2");
+  INSTALIRAJ();
+  EXPECT_EQ(test::LogFileTexts(), std::vector<std::string>{"Datoteka za instalaciju:" + package});
+  EXPECT_EQ(Boxes(), SuccessBoxes());
 }
 
 // An earlier run's unpacked copy that cannot be deleted (held open by a program that shares
-// no deleting) is not what the package holds now: this run could not unpack the entry over
-// it, so the entry is not installed and the row waits for the retry.
-TEST_F(Installer, AnEntryThisRunDidNotUnpackIsNotInstalled) {
-  PutFinPackage({{"FIN.EXE", "new FIN", kJuly}, {"FIN.DBF", "new table", kJuly}});
+// no deleting) is not what the package holds now: this run could not unpack the package
+// whole, so nothing of it is installed and the row waits for the retry.
+TEST_F(Installer, APackageThisRunCouldNotUnpackWholeIsNotInstalled) {
+  PutFinPackage({{"FIN.EXE", kNewFin, kJuly}, {"FIN.DBF", "new table", kJuly}});
   const std::string stale = std::string(kFinUnpacked) + "FIN.DBF";
   ASSERT_TRUE(test::PutFile(stale, "stale table of an earlier run"));
   ASSERT_TRUE(test::PutFile(Fin("FIN.DBF"), "good table"));
@@ -473,11 +624,11 @@ TEST_F(Installer, AnEntryThisRunDidNotUnpackIsNotInstalled) {
   held.Reset();
   EXPECT_EQ(Bytes(stale), "stale table of an earlier run");  // neither deleted nor replaced
   EXPECT_EQ(Bytes(Fin("FIN.DBF")), "good table");
-  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "new FIN");
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
   std::string package = kFinPackage;
   EXPECT_EQ(test::LogFileTexts(),
-            (std::vector<std::string>{"Datoteka za instalaciju:" + package, "Raspakiran:" + package,
-                                      "Instaliran:" + package, "Instaliran:" + package}));
+            (std::vector<std::string>{"Datoteka za instalaciju:" + package,
+                                      "Paket nije moguće raspakirati:" + package}));
   EXPECT_EQ(Status(1), "0");
   EXPECT_TRUE(CountingDown());
   EXPECT_TRUE(Boxes().empty());
@@ -503,7 +654,7 @@ TEST_F(Installer, ARefusedPackageFailsEveryRetryOverItsRow) {
 // The package's tables carry July's time whatever the season of the run: installed a second
 // time, the data folder's table equals the package's, so no second backup or copy is made.
 TEST_F(Installer, ASecondInstallOfTheSamePackageRefreshesNoTable) {
-  PutFinPackage({{"QENDEF.DBF", "new table", kJuly}, {"FIN.EXE", "new FIN", kJuly}});
+  PutFinPackage({{"QENDEF.DBF", "new table", kJuly}, {"FIN.EXE", kNewFin, kJuly}});
   ASSERT_TRUE(test::PutFile(Fin("DATA\\GORVEL\\QENDEF.DBF"), "old table"));
   ASSERT_TRUE(test::SetLocalTime(Fin("DATA\\GORVEL\\QENDEF.DBF"), {2024, 7, 1, 9, 0, 0}));
   for (int run = 1; run <= 2; ++run) {
@@ -542,7 +693,9 @@ TEST_F(Installer, KeysThatRescanOrOpenTheSettingsAreIgnoredWhileTheInstallerRuns
   size_t runs = 0;
   for (const Key& k : keys) {
     SCOPED_TRACE(k.key + 1000 * k.modifier);
-    PutFinPackage({{"FIN.EXE", test::StampedExe(test::TextStamp("FIN (v2.2)")), kJuly}});
+    // Each run brings a newer version than the one before installed.
+    const std::string version = "FIN (v2." + std::to_string(runs + 2) + ")";
+    PutFinPackage({{"FIN.EXE", test::StampedExe(test::TextStamp(version)), kJuly}});
     Grid().DeleteAllRows();
     AddRow(kFinUrl, Fin("FIN.EXE"));
     test::PressKey(k.key, k.modifier);
@@ -688,7 +841,7 @@ class SelfUpdate : public Installer {
     ASSERT_TRUE(test::PutFile(Voq(folder, "VOQUPD.EXE"), "old updater"));
     ASSERT_TRUE(
         test::PutArchive(kFinPackage, std::vector<ZipInput>{{"VOQUPD.HLP", "help first", kJuly},
-                                                            {"voqupd.exe", "new updater", kJuly},
+                                                            {"voqupd.exe", kNewUpdater, kJuly},
                                                             {"LAST.TXT", "after it", kJuly}}));
     AddRow(kFinUrl, Voq(folder, "VOQUPD.EXE"), "0", "VOQ update (v2.42)");
     INSTALIRAJ();
@@ -698,18 +851,19 @@ class SelfUpdate : public Installer {
 // A second copy of the updater in a folder slot is not running, so a copy onto it would
 // succeed: a refused new version must not reach it by the installer's own copy either. (The
 // test program stands for the running updater and is not signed: every new version is
-// refused.) The entries before and after it are installed; the row waits for the retry.
+// refused.) The updater goes last: the entries before and after it in the package are
+// installed; the row waits for the retry.
 TEST_F(SelfUpdate, ARefusedUpdaterIsNotCopiedOntoASecondCopy) {
   RunWithUpdaterIn("VOQ");
   std::string package = kFinPackage;
   std::string staged = Voq("VOQ", "voqupd.exe.NEW");
-  EXPECT_EQ(
-      test::LogFileTexts(),
-      (std::vector<std::string>{
-          "Datoteka za instalaciju:" + package, "Raspakiran:" + package, "Instaliran:" + package,
-          "Self update: Ulaz:" + std::string(kFinUnpacked) + "voqupd.exe Izlaz:" + staged,
-          "Self update: Odbijen:" + staged + " Razlog:program koji radi nije potpisan",
-          "Instaliran:" + package, "Instaliran:" + package}));
+  EXPECT_EQ(test::LogFileTexts(),
+            (std::vector<std::string>{
+                "Datoteka za instalaciju:" + package, "Raspakiran:" + package,
+                "Instaliran:" + package, "Instaliran:" + package,
+                "Self update: Ulaz:" + std::string(kFinUnpacked) + "voqupd.exe Izlaz:" + staged,
+                "Self update: Odbijen:" + staged + " Razlog:program koji radi nije potpisan",
+                "Instaliran:" + package}));
   EXPECT_EQ(Bytes(Voq("VOQ", "VOQUPD.EXE")), "old updater");
   EXPECT_FALSE(FileExists(staged));
   EXPECT_FALSE(FileExists("slfupd.bat"));

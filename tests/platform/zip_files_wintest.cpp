@@ -125,11 +125,13 @@ TEST_F(ZipFiles, ListsEveryStoredNameInArchiveOrder) {
   EXPECT_EQ(hostile[2], "C:\\windows\\escape3.txt");
   EXPECT_EQ(hostile[9], "link");
   std::vector<std::string> plain;
-  for (const ZipEntry& e : ListZipEntryDetails(Fixture("hostile.zip"))) {
+  auto details = ListZipEntryDetails(Fixture("hostile.zip"));
+  ASSERT_TRUE(details);
+  for (const ZipEntry& e : *details) {
     if (IsPlainZipFile(e)) plain.push_back(e.name);
   }
   EXPECT_EQ(plain, (std::vector<std::string>{"dup.txt", "DUP.TXT"}));
-  EXPECT_TRUE(ListZipEntryDetails(temp_.File("missing.zip")).empty());
+  EXPECT_FALSE(ListZipEntryDetails(temp_.File("missing.zip")));
 }
 
 TEST_F(ZipFiles, HostileNamesStayInsideTheFolder) {
@@ -225,7 +227,7 @@ TEST_F(ZipFiles, ArchivesWhoseEntriesShareBytesAreNotReadable) {
   for (std::string name : {"overlap.zip", "nested.zip"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(ListZipEntries(Fixture(name)).empty());
-    EXPECT_TRUE(ListZipEntryDetails(Fixture(name)).empty());
+    EXPECT_FALSE(ListZipEntryDetails(Fixture(name)));
     EXPECT_FALSE(ExtractZipToFolder(Fixture(name), out_));
     EXPECT_TRUE(FilesIn(out_).empty());
   }
@@ -290,8 +292,9 @@ TEST_F(ZipFiles, SummerAndWinterTimesListAsStored) {
   for (const ZipInput& in : inputs) files.push_back(Out(in.name));
   ASSERT_TRUE(CreateZipFromFiles(temp_.File("again.zip"), files));
   auto again = ListZipEntryDetails(temp_.File("again.zip"));
-  ASSERT_EQ(again.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(again[i].stamp, inputs[i].stamp) << inputs[i].name;
+  ASSERT_TRUE(again);
+  ASSERT_EQ(again->size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ((*again)[i].stamp, inputs[i].stamp) << inputs[i].name;
 }
 
 // A file too large for an archive without ZIP64 is left out like one that cannot be read; the

@@ -27,6 +27,7 @@
 #include "support/main_window_test.h"
 #include "support/refserver_control.h"
 #include "support/scripted_presenter.h"
+#include "support/win_driver.h"
 #include "support/win_temp_folder.h"
 
 namespace voq {
@@ -358,6 +359,31 @@ TEST_F(UpdateCheck, EmptyTableAndReportOnly) {
   }
 }
 
+// Newer versions of both programs, and neither package on the server: the check says that
+// new versions were found but could not be fetched, not that there is nothing new; its
+// placeholder row offers nothing to install and "izlaz" is shown.
+TEST_F(UpdateCheck, NewVersionsWhosePackagesCannotBeFetched) {
+  Grid1().AddRow(Installed("Alfa (v2.0)", "Racun", "2.0", "C:\\PROG\\ALFA.EXE"));
+  Grid1().AddRow(Installed("Beta (v1.0)", "Racun", "1.0", "C:\\PROG\\BETA.EXE"));
+  Serve("update/K1/PJ1/Racun/ALFA/ALFA.EXE.html", PageText("Alfa (v2.1)", "2.1"));
+  Serve("update/K1/PJ1/Racun/BETA/BETA.EXE.html", PageText("Beta (v1.1)", "1.1"));
+  POSALJIVER();
+  Lines log = test::LogFileTexts();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "ZIP  Download:Greška u prijenosu"), 2);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "Nove verzije NIJE moguće preuzeti");
+  EXPECT_EQ(Grid2Rows(), (Rows{{"0", "Nove verzije nije moguće preuzeti...", "", "", "", "", "", "",
+                                "", "", "", ""}}));
+  EXPECT_EQ(win_->GetLabel("Label_4").Text(),
+            "Nove verzije postoje, ali ih nije moguće\r\n"
+            "preuzeti. Klikni 'IZLAZ' za izlaz iz programa");
+  for (const char* name : {"Grid_2", "izlaz", "Label_4"}) EXPECT_TRUE(Shown(name)) << name;
+  for (const char* name : {"Grid_1", "provjeri", "instaliraj"}) EXPECT_FALSE(Shown(name)) << name;
+  EXPECT_TRUE(boxes_.Shown().empty());
+  test::PumpUntil([] { return false; }, 200);
+  EXPECT_TRUE(test::SaveWindowBitmap(win_->Hwnd(), test::BuildFile("check_not_fetched.bmp")));
+}
+
 TEST_F(UpdateCheck, FailedProbeTouchesNothing) {
   Deployment d;
   d.server_host = "127.0.0.62";  // nothing listens there
@@ -503,7 +529,8 @@ TEST_F(UpdateCheck, LabelsWhileAPackageIsFetched) {
   EXPECT_TRUE(seen4.count("Tražim nove verzije ...")) << seen4.size();
   EXPECT_TRUE(seen5.count("Preuzimam:prog.exe.zip")) << seen5.size();
   EXPECT_EQ(win_->GetLabel("Label_5").Text(), "");
-  EXPECT_EQ(test::LogFileTexts().back(), "Trenutno NEMA novih verzija");
+  // The stalled package never came: a new version was found but could not be fetched.
+  EXPECT_EQ(test::LogFileTexts().back(), "Nove verzije NIJE moguće preuzeti");
   EXPECT_FALSE(FileExists("voqupd\\update\\K1\\PJ1\\Racun\\PROG\\PROG.EXE.zip"));
 }
 
