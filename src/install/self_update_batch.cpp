@@ -29,11 +29,12 @@ std::string SelfUpdateBatchText(std::string_view target, std::string_view progra
       // The old executable is moved aside, not deleted, and the staged one is moved (renamed,
       // never half copied) into the free place; if that fails (the staged file held by another
       // program) the old one goes back. Only with an executable in place is the old one
-      // deleted, so the folder is never left without one.
+      // deleted, so the folder is never left without one; /F deletes it when it is read-only,
+      // as a move keeps that mark, and a copy left there would block the next self-update.
       " move /Y " + exe + " " + old,
       " if not exist " + exe + " move /Y \"" + t + ".new\" " + exe,
       " if not exist " + exe + " move /Y " + old + " " + exe,
-      " if exist " + exe + " if exist " + old + " del " + old,
+      " if exist " + exe + " if exist " + old + " del /F " + old,
       " start \"\" \"" + t + "\"",
       ":kraj",
   };

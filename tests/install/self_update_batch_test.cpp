@@ -32,7 +32,7 @@ constexpr std::string_view kForProg =
     "\"C:\\PROG\\voqupd.exe\"\r\n"
     " if not exist \"C:\\PROG\\voqupd.exe\" move /Y \"C:\\PROG\\voqupd.exe.old\" "
     "\"C:\\PROG\\voqupd.exe\"\r\n"
-    " if exist \"C:\\PROG\\voqupd.exe\" if exist \"C:\\PROG\\voqupd.exe.old\" del "
+    " if exist \"C:\\PROG\\voqupd.exe\" if exist \"C:\\PROG\\voqupd.exe.old\" del /F "
     "\"C:\\PROG\\voqupd.exe.old\"\r\n"
     " start \"\" \"C:\\PROG\\VOQUPD.EXE\"\r\n"
     ":kraj\r\n";
@@ -70,7 +70,7 @@ TEST(SelfUpdateBatch, QuotesEveryPath) {
         " if not exist \"C:\\Program Files (x86)\\Prog\\voqupd.exe\" move /Y \"C:\\Program Files "
         "(x86)\\Prog\\voqupd.exe.old\" \"C:\\Program Files (x86)\\Prog\\voqupd.exe\"",
         " if exist \"C:\\Program Files (x86)\\Prog\\voqupd.exe\" if exist \"C:\\Program Files "
-        "(x86)\\Prog\\voqupd.exe.old\" del \"C:\\Program Files (x86)\\Prog\\voqupd.exe.old\"",
+        "(x86)\\Prog\\voqupd.exe.old\" del /F \"C:\\Program Files (x86)\\Prog\\voqupd.exe.old\"",
         " start \"\" \"C:\\Program Files (x86)\\Prog\\VOQUPD.EXE\""}},
       // An entry that only ends in the updater's name: the batch file replaces voqupd.exe
       // and starts the file the entry named.
@@ -82,7 +82,7 @@ TEST(SelfUpdateBatch, QuotesEveryPath) {
         "\"D:\\P\\voqupd.exe\"",
         " if not exist \"D:\\P\\voqupd.exe\" move /Y \"D:\\P\\voqupd.exe.old\" "
         "\"D:\\P\\voqupd.exe\"",
-        " if exist \"D:\\P\\voqupd.exe\" if exist \"D:\\P\\voqupd.exe.old\" del "
+        " if exist \"D:\\P\\voqupd.exe\" if exist \"D:\\P\\voqupd.exe.old\" del /F "
         "\"D:\\P\\voqupd.exe.old\"",
         " start \"\" \"D:\\P\\OLDVOQUPD.EXE\""}},
       // A target without a folder (relative to the current folder).
@@ -92,7 +92,7 @@ TEST(SelfUpdateBatch, QuotesEveryPath) {
        {" move /Y \"voqupd.exe\" \"voqupd.exe.old\"",
         " if not exist \"voqupd.exe\" move /Y \"voqupd.exe.new\" \"voqupd.exe\"",
         " if not exist \"voqupd.exe\" move /Y \"voqupd.exe.old\" \"voqupd.exe\"",
-        " if exist \"voqupd.exe\" if exist \"voqupd.exe.old\" del \"voqupd.exe.old\"",
+        " if exist \"voqupd.exe\" if exist \"voqupd.exe.old\" del /F \"voqupd.exe.old\"",
         " start \"\" \"voqupd.exe\""}},
   };
   for (const Case& c : cases) {

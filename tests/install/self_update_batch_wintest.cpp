@@ -113,5 +113,16 @@ TEST(SelfUpdateBatchRun, AFailedReplacementKeepsTheOldUpdaterAndAFreeOneIsPutInP
   }
 }
 
+// A read-only old updater is replaced all the same, and its copy moved aside (which keeps the
+// mark) is deleted: left there, it would refuse the next self-update's move aside.
+TEST(SelfUpdateBatchRun, AReadOnlyOldUpdaterIsReplacedAndNothingIsLeftAside) {
+  Folder f;
+  ASSERT_TRUE(::SetFileAttributesW(Wide(f.Exe()).c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(f.Run(), "NEW") << f.Console();
+  EXPECT_EQ(f.Holds(f.Exe()), "NEW");
+  EXPECT_FALSE(FileExists(f.Staged()));
+  EXPECT_FALSE(FileExists(f.Aside())) << f.Console();
+}
+
 }  // namespace
 }  // namespace voq
