@@ -71,9 +71,16 @@ SettingsRecord DialogValues(SettingsRecord r) {
   return r;
 }
 
-void Store(const SettingsRecord& r) {
+// False when the record could not be written. A file that could not be opened has shown the
+// box of a settings file that cannot be opened; a write that failed shows the same box when
+// `report` is set.
+bool Store(const SettingsRecord& r, bool report) {
   ProfileFile file(kSettingsFileName);
+  if (!file.Opened()) return false;
   file.SetText(StoreRecord(file.Text(), r));
+  if (file.Close()) return true;
+  if (report) ShowProfileOpenError(file.Error());
+  return false;
 }
 
 SettingsRecord Load() {
@@ -131,10 +138,12 @@ void WriteVersionListHeader() {
 void GETPARAM(bool lSave, bool lScan) {
   if (lSave && !DialogValuesComplete()) return;
   SettingsRecord record = ResetRecord(DefaultServerHost());
-  PutInGlobals(record);
-  if (lSave || !FileExists(kSettingsFileName)) {
-    if (lSave) record = DialogValues(record);
-    Store(record);
+  if (lSave) {
+    // A save that could not write the file changes nothing else: the dialog stays open with
+    // what was typed, and the record in memory stays the one loaded.
+    if (!Store(DialogValues(record), true)) return;
+  } else if (!FileExists(kSettingsFileName)) {
+    Store(record, false);
   }
   PutInGlobals(Load());
   if (gui::WindowExists(kSettingsDialogName)) FillDialog();

@@ -5,6 +5,8 @@ namespace voq {
 std::string SelfUpdateBatchText(std::string_view target, std::string_view program_folder) {
   const std::string t(target);
   const std::string folder(program_folder);
+  const std::string exe = "\"" + folder + "voqupd.exe\"";
+  const std::string old = "\"" + folder + "voqupd.exe.old\"";
   const std::string lines[] = {
       "@echo off",
       "rem Ovo se radi da se dobije 3 sekunde vremena tako da program normalno završi",
@@ -24,9 +26,15 @@ std::string SelfUpdateBatchText(std::string_view target, std::string_view progra
       "pause >>nul",
       "goto kraj",
       ":pokreni",
-      " del \"" + folder + "voqupd.exe\"",
-      " copy \"" + t + ".new\" \"" + folder + "voqupd.exe\" /Y",
-      " del \"" + t + ".new\"",
+      // The old executable is moved aside, not deleted, and the staged one is moved (renamed,
+      // never half copied) into the free place; if that fails (the staged file held by another
+      // program) the old one goes back. Only with an executable in place is the old one
+      // deleted, so the folder is never left without one; /F deletes it when it is read-only,
+      // as a move keeps that mark, and a copy left there would block the next self-update.
+      " move /Y " + exe + " " + old,
+      " if not exist " + exe + " move /Y \"" + t + ".new\" " + exe,
+      " if not exist " + exe + " move /Y " + old + " " + exe,
+      " if exist " + exe + " if exist " + old + " del /F " + old,
       " start \"\" \"" + t + "\"",
       ":kraj",
   };

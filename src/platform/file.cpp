@@ -179,7 +179,11 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes) {
   bool ok = false;
   if (auto f = File::OpenForWriting(temp, FileCreation::kCreateAlways)) ok = f->Write(bytes);
   if (ok) ok = MoveReplacing(temp, path);
-  if (!ok) DeleteFilePath(temp);
+  if (!ok) {
+    const DWORD error = ::GetLastError();  // the failed step's, not the clean-up's
+    DeleteFilePath(temp);
+    ::SetLastError(error);
+  }
   return ok;
 }
 

@@ -74,7 +74,7 @@ class File {
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(std::string_view path);
 // Replaces the file with the bytes: written to "<path>.part" and moved into place, so that a
-// failed write leaves the older file.
+// failed write leaves the older file. On failure the thread's last error is the failed step's.
 bool WriteFileBytes(std::string_view path, std::string_view bytes);
 // Whole-file text: the reader drops one trailing 0x1A and reads a missing file as "";
 // the writer adds one 0x1A.

@@ -10,22 +10,14 @@
 #include "platform/files.h"
 
 namespace voq {
-namespace {
-
-// Rewritten in place, as the profile functions do, so that the file keeps its attributes
-// and a read-only file refuses the write.
-bool WriteInPlace(std::string_view path, std::string_view bytes) {
-  auto f = File::OpenForWriting(path, FileCreation::kOpenAlways, FileShare::kReadWrite);
-  return f && f->Write(bytes) && f->TruncateHere();
-}
-
-}  // namespace
 
 std::string ProfileOpenErrorText(unsigned long error) {
   std::string number = std::to_string(error);
   if (number.size() < 2) number.insert(0, 2 - number.size(), ' ');
   return "Error opening a file INI. DOS ERROR: " + number;
 }
+
+void ShowProfileOpenError(unsigned long error) { gui::MsgInfo(ProfileOpenErrorText(error)); }
 
 ProfileFile::ProfileFile(std::string_view path) : path_(path) {
   auto f = FileExists(path)
@@ -35,7 +27,8 @@ ProfileFile::ProfileFile(std::string_view path) : path_(path) {
   if (f) bytes = f->ReadToEnd();
   // A file that cannot be read whole is not written either: a write would lose its rest.
   if (!bytes) {
-    gui::MsgInfo(ProfileOpenErrorText(::GetLastError()));
+    error_ = ::GetLastError();
+    ShowProfileOpenError(error_);
     return;
   }
   opened_ = true;
@@ -58,10 +51,13 @@ void ProfileFile::SetText(std::string text) {
   changed_ = true;
 }
 
+// The replacement refuses a read-only file, as a write in place would.
 bool ProfileFile::Close() {
   if (!changed_) return opened_;
   changed_ = false;
-  return WriteInPlace(path_, text_);
+  if (WriteFileBytes(path_, text_)) return true;
+  error_ = ::GetLastError();
+  return false;
 }
 
 std::string ReadProfileEntry(std::string_view file, std::string_view section,

@@ -2,7 +2,9 @@
 // Profile files on disk, opened the way the GUI kit's profile helpers open them: a missing
 // file is created empty; a file that can be neither opened nor created shows the box
 // "Error opening a file INI. DOS ERROR: " with the error number, then reads as "" and takes
-// no writes. The whole file is read at the opening and written back at the close.
+// no writes. The whole file is read at the opening and written back whole at the close: the
+// new text goes to a file beside it that then replaces it, so a write that fails halfway
+// leaves the old file as it was.
 #include <string>
 #include <string_view>
 
@@ -21,20 +23,26 @@ class ProfileFile {
   void Set(std::string_view section, std::string_view key, std::string_view value);
   // Replaces the whole text (kept until the close).
   void SetText(std::string text);
-  // Writes the changes back in place. False when they could not be written (a read-only
-  // file); nothing is reported.
+  // Writes the changes back. False when they could not be written (a read-only file, one
+  // that another program holds open without letting others replace it); nothing is reported,
+  // and Error() gives the system's error number.
   bool Close();
+  // The system's error number of the failed opening or close; 0 when nothing failed.
+  unsigned long Error() const { return error_; }
 
  private:
   std::string path_;
   std::string text_;
   bool opened_ = false;
   bool changed_ = false;
+  unsigned long error_ = 0;
 };
 
 // The text of the box shown when a profile file cannot be opened: the error number
 // right-aligned in two characters.
 std::string ProfileOpenErrorText(unsigned long error);
+// Shows that box (title "Information").
+void ShowProfileOpenError(unsigned long error);
 
 // One value of a profile file, read afresh (the file is created empty when missing).
 std::string ReadProfileEntry(std::string_view file, std::string_view section, std::string_view key);

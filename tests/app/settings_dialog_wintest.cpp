@@ -18,6 +18,7 @@
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/shell_open.h"
+#include "platform/unique_handle.h"
 #include "shell/busy.h"
 #include "shell/deployment.h"
 #include "shell/globals.h"
@@ -441,6 +442,74 @@ TEST_F(SettingsDialog, SaveChecksThenStoresAndRescans) {
   std::string list = ReadWholeText("Verzije.txt");
   EXPECT_EQ(list.substr(0, 22), "Stranka   :NovaFirma\r\n");
   EXPECT_EQ(list.substr(list.size() - 8), "\r\n\r\n\r\n\r\n");
+}
+
+// "Update.ini" held by another program that lets others only read it: the dialog opens with its
+// values, but "&Spremi" cannot write the file. The kit's box of a settings file it cannot open
+// says so, over the dialog; after its OK the dialog is still open with what was typed, and
+// nothing else changed: the file, the record in memory, the main window, no header of
+// "Verzije.txt" and no rescan.
+TEST_F(SettingsDialog, SaveThatCannotWriteTheFileShowsTheBoxAndKeepsTheDialog) {
+  gui::InstallPresenter(nullptr);
+  UniqueFile holder(::CreateFileW(L"Update.ini", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder.Valid());
+  test::BoxSeen box;
+  HWND box_owner = nullptr;
+  std::string dialog_title_under_box;
+  std::thread person([&] {
+    HWND found = test::WaitOwnWindow(
+        [](HWND h) { return test::IsDialogBox(h) && test::WindowText(h) == "Information"; });
+    if (!found) return;
+    box = test::ReadBox(found);
+    box_owner = ::GetWindow(found, GW_OWNER);
+    if (box_owner) dialog_title_under_box = test::WindowText(box_owner);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // painted
+    test::SaveWindowBitmap(box_owner ? box_owner : found,
+                           test::BuildFile("settings_dialog_save_failed.bmp"));
+    test::PressButton(found, "OK");
+  });
+  test::GuiScript script;
+  std::string name_in_memory, main_name;
+  script.WhenShown("Win1", [&](gui::Window& d) {
+    name_in_memory = cStranka;
+    main_name = win_->GetTextBox("Txtstr").Value();
+    DeleteFilePath("Verzije.txt");  // written by the opening; a save would write it again
+    d.GetTextBox("Txtstranka").SetValue("Nova Firma");
+    d.GetTextBox("Txtserver").SetValue("novi.server");
+    Grid().AddRow({"Novi", "C:\\Novi"});
+  });
+  script.After(300, [] { ClickWithTheMouse(Win1().GetControl("but1").Hwnd()); });
+  bool open_after = false;
+  std::string typed_name, typed_server;
+  int rows_after = 0;
+  script.When([&] { return box.hwnd != nullptr && !::IsWindow(box.hwnd); },
+              [&] {
+                open_after = gui::WindowExists("Win1");
+                if (!open_after) return;
+                typed_name = Win1().GetTextBox("Txtstranka").Value();
+                typed_server = Win1().GetTextBox("Txtserver").Value();
+                rows_after = Grid().RowCount();
+                Win1().Release();
+              });
+  Run(script);
+  person.join();
+  // The system's number for a file that another program holds: a sharing violation, or access
+  // denied where a file open elsewhere cannot be replaced.
+  EXPECT_TRUE(box.text == "Error opening a file INI. DOS ERROR:  5" ||
+              box.text == "Error opening a file INI. DOS ERROR: 32")
+      << box.text;
+  EXPECT_EQ(dialog_title_under_box, "Parametri programa");
+  EXPECT_TRUE(open_after);
+  EXPECT_EQ(typed_name, "Nova Firma");
+  EXPECT_EQ(typed_server, "novi.server");
+  EXPECT_EQ(rows_after, 4);
+  holder.Reset();
+  EXPECT_EQ(Bytes("Update.ini"), kSettings);
+  EXPECT_FALSE(FileExists("Update.ini.part"));
+  EXPECT_EQ(cStranka, name_in_memory);
+  EXPECT_EQ(win_->GetTextBox("Txtstr").Value(), main_name);
+  EXPECT_FALSE(FileExists("Verzije.txt"));  // neither the header nor a rescan
 }
 
 // Activating the main window while "Win1" is open brings "Win1" back to the foreground.

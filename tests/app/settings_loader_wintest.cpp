@@ -332,7 +332,10 @@ TEST_F(Settings, FileHeldByAnotherProcessReadsEmptyAfterTheBox) {
   EXPECT_EQ(Bytes("Update.ini"), SettingsFileLines({{"Broj", "1"}, {"Server", "s"}}));
 }
 
-TEST_F(Settings, ReadOnlyFileIsLoadedAndASaveClosesTheDialog) {
+// A save that cannot write the file says so with the box of a settings file that cannot be
+// opened, and changes nothing: the dialog stays open with what was typed, the record in
+// memory and the file stay as they were, and "Verzije.txt" gets no new header.
+TEST_F(Settings, ReadOnlyFileIsLoadedAndASaveShowsTheBoxAndKeepsTheDialog) {
   const std::string file = SettingsFileLines({{"Broj", "1"}, {"Stranka", "Old"}, {"Server", "s"}});
   ASSERT_TRUE(WriteFileBytes("Update.ini", file));
   ASSERT_TRUE(::SetFileAttributesW(L"Update.ini", FILE_ATTRIBUTE_READONLY));
@@ -345,14 +348,24 @@ TEST_F(Settings, ReadOnlyFileIsLoadedAndASaveClosesTheDialog) {
     }
   }
   gui::Window& d = DefineDialog();
+  GETPARAM();  // the dialog's opening loads what the file holds
+  EXPECT_EQ(cStranka, "Old");
+  DeleteFilePath("Verzije.txt");
   Type(d, "Txtbrkl", "1");
   Type(d, "Txtstranka", "New");
   Type(d, "Txtserver", "srv");
+  boxes_.Answer(IDOK);
   d.GetButton("but1").Click();
-  EXPECT_TRUE(boxes_.Shown().empty());
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text, "Error opening a file INI. DOS ERROR:  5");
+  EXPECT_EQ(boxes_.Shown()[0].title, "Information");
   EXPECT_EQ(Bytes("Update.ini"), file);
   EXPECT_EQ(cStranka, "Old");
-  EXPECT_FALSE(gui::WindowExists("Win1"));
+  EXPECT_EQ(cServer, "s");
+  ASSERT_TRUE(gui::WindowExists("Win1"));
+  EXPECT_EQ(d.GetTextBox("Txtstranka").Value(), "New");
+  EXPECT_FALSE(FileExists("Verzije.txt"));
+  EXPECT_FALSE(ended_);
   ::SetFileAttributesW(L"Update.ini", FILE_ATTRIBUTE_NORMAL);
 }
 

@@ -27,9 +27,13 @@ constexpr std::string_view kForProg =
     "pause >>nul\r\n"
     "goto kraj\r\n"
     ":pokreni\r\n"
-    " del \"C:\\PROG\\voqupd.exe\"\r\n"
-    " copy \"C:\\PROG\\VOQUPD.EXE.new\" \"C:\\PROG\\voqupd.exe\" /Y\r\n"
-    " del \"C:\\PROG\\VOQUPD.EXE.new\"\r\n"
+    " move /Y \"C:\\PROG\\voqupd.exe\" \"C:\\PROG\\voqupd.exe.old\"\r\n"
+    " if not exist \"C:\\PROG\\voqupd.exe\" move /Y \"C:\\PROG\\VOQUPD.EXE.new\" "
+    "\"C:\\PROG\\voqupd.exe\"\r\n"
+    " if not exist \"C:\\PROG\\voqupd.exe\" move /Y \"C:\\PROG\\voqupd.exe.old\" "
+    "\"C:\\PROG\\voqupd.exe\"\r\n"
+    " if exist \"C:\\PROG\\voqupd.exe\" if exist \"C:\\PROG\\voqupd.exe.old\" del /F "
+    "\"C:\\PROG\\voqupd.exe.old\"\r\n"
     " start \"\" \"C:\\PROG\\VOQUPD.EXE\"\r\n"
     ":kraj\r\n";
 
@@ -43,9 +47,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-TEST(SelfUpdateBatch, IsTheTwentyThreeLinesByteForByte) {
+TEST(SelfUpdateBatch, IsTheTwentyFourLinesByteForByte) {
   EXPECT_EQ(SelfUpdateBatchText("C:\\PROG\\VOQUPD.EXE", "C:\\PROG\\"), kForProg);
-  EXPECT_EQ(Lines(std::string(kForProg)).size(), 23u);
+  EXPECT_EQ(Lines(std::string(kForProg)).size(), 24u);
 }
 
 TEST(SelfUpdateBatch, QuotesEveryPath) {
@@ -53,38 +57,51 @@ TEST(SelfUpdateBatch, QuotesEveryPath) {
     const char* target;
     const char* folder;
     const char* test_line;  // line 12
-    const char* lines_19_to_22[4];
+    const char* lines_19_to_23[5];
   };
   const Case cases[] = {
       {"C:\\Program Files (x86)\\Prog\\VOQUPD.EXE",
        "C:\\Program Files (x86)\\Prog\\",
        "if exist \"C:\\Program Files (x86)\\Prog\\VOQUPD.EXE.NEW\" goto pokreni",
-       {" del \"C:\\Program Files (x86)\\Prog\\voqupd.exe\"",
-        " copy \"C:\\Program Files (x86)\\Prog\\VOQUPD.EXE.new\" \"C:\\Program Files "
-        "(x86)\\Prog\\voqupd.exe\" /Y",
-        " del \"C:\\Program Files (x86)\\Prog\\VOQUPD.EXE.new\"",
+       {" move /Y \"C:\\Program Files (x86)\\Prog\\voqupd.exe\" \"C:\\Program Files "
+        "(x86)\\Prog\\voqupd.exe.old\"",
+        " if not exist \"C:\\Program Files (x86)\\Prog\\voqupd.exe\" move /Y \"C:\\Program Files "
+        "(x86)\\Prog\\VOQUPD.EXE.new\" \"C:\\Program Files (x86)\\Prog\\voqupd.exe\"",
+        " if not exist \"C:\\Program Files (x86)\\Prog\\voqupd.exe\" move /Y \"C:\\Program Files "
+        "(x86)\\Prog\\voqupd.exe.old\" \"C:\\Program Files (x86)\\Prog\\voqupd.exe\"",
+        " if exist \"C:\\Program Files (x86)\\Prog\\voqupd.exe\" if exist \"C:\\Program Files "
+        "(x86)\\Prog\\voqupd.exe.old\" del /F \"C:\\Program Files (x86)\\Prog\\voqupd.exe.old\"",
         " start \"\" \"C:\\Program Files (x86)\\Prog\\VOQUPD.EXE\""}},
       // An entry that only ends in the updater's name: the batch file replaces voqupd.exe
       // and starts the file the entry named.
       {"D:\\P\\OLDVOQUPD.EXE",
        "D:\\P\\",
        "if exist \"D:\\P\\OLDVOQUPD.EXE.NEW\" goto pokreni",
-       {" del \"D:\\P\\voqupd.exe\"", " copy \"D:\\P\\OLDVOQUPD.EXE.new\" \"D:\\P\\voqupd.exe\" /Y",
-        " del \"D:\\P\\OLDVOQUPD.EXE.new\"", " start \"\" \"D:\\P\\OLDVOQUPD.EXE\""}},
+       {" move /Y \"D:\\P\\voqupd.exe\" \"D:\\P\\voqupd.exe.old\"",
+        " if not exist \"D:\\P\\voqupd.exe\" move /Y \"D:\\P\\OLDVOQUPD.EXE.new\" "
+        "\"D:\\P\\voqupd.exe\"",
+        " if not exist \"D:\\P\\voqupd.exe\" move /Y \"D:\\P\\voqupd.exe.old\" "
+        "\"D:\\P\\voqupd.exe\"",
+        " if exist \"D:\\P\\voqupd.exe\" if exist \"D:\\P\\voqupd.exe.old\" del /F "
+        "\"D:\\P\\voqupd.exe.old\"",
+        " start \"\" \"D:\\P\\OLDVOQUPD.EXE\""}},
       // A target without a folder (relative to the current folder).
       {"voqupd.exe",
        "",
        "if exist \"voqupd.exe.NEW\" goto pokreni",
-       {" del \"voqupd.exe\"", " copy \"voqupd.exe.new\" \"voqupd.exe\" /Y",
-        " del \"voqupd.exe.new\"", " start \"\" \"voqupd.exe\""}},
+       {" move /Y \"voqupd.exe\" \"voqupd.exe.old\"",
+        " if not exist \"voqupd.exe\" move /Y \"voqupd.exe.new\" \"voqupd.exe\"",
+        " if not exist \"voqupd.exe\" move /Y \"voqupd.exe.old\" \"voqupd.exe\"",
+        " if exist \"voqupd.exe\" if exist \"voqupd.exe.old\" del /F \"voqupd.exe.old\"",
+        " start \"\" \"voqupd.exe\""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
     auto lines = Lines(SelfUpdateBatchText(c.target, c.folder));
-    ASSERT_EQ(lines.size(), 23u);
+    ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[11], c.test_line);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[18 + i], c.lines_19_to_22[i]);
-    EXPECT_EQ(lines[22], ":kraj");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(lines[18 + i], c.lines_19_to_23[i]);
+    EXPECT_EQ(lines[23], ":kraj");
   }
 }
 
