@@ -11,8 +11,10 @@
 # the program's own start to its main window (the X window mapped, timed as
 # bench/startup_bench.sh does, in an empty client folder). The bare client sends the bytes
 # that the program sent in a first run (the server's journal of it; the connectivity probes,
-# connections without a request, included). Beside it, as before: the run less Wine's start
-# and end (a Windows program that ends at once) and the success box, over curl's time.
+# connections without a request, included) and stores the body of every download in a file
+# of its own, as the program stores its pages in the download folder. Beside it, as before:
+# the run less Wine's start and end (a Windows program that ends at once) and the success
+# box, over curl's time.
 # VOQ_BENCH_BEFORE names another build folder whose voqupd.exe is timed in the same runs.
 #   bench/automatic_run_bench.sh [BUILD_DIR]     (BUILD_DIR holds native/ and win/; default build)
 set -euo pipefail
@@ -129,8 +131,9 @@ for _ in $(seq "$runs"); do
   check_run
   curl_t+=("$(timed curl -s -0 --globoff --path-as-is -K "$work/curl.cfg")")
   wine_t+=("$(timed "$root/scripts/wine-run.sh" "$out/win/voqdrive.exe")")
-  "$root/scripts/wine-run.sh" "$bare" "$address" "$work/requests.txt" >"$work/bare.txt" ||
-    { echo "the bare client failed: $(cat "$work/bare.txt")" >&2; exit 1; }
+  rm -rf "$work/bare"
+  (cd "$work" && "$root/scripts/wine-run.sh" "$bare" "$address" "$work/requests.txt" bare) \
+    >"$work/bare.txt" || { echo "the bare client failed: $(cat "$work/bare.txt")" >&2; exit 1; }
   bare_t+=("$(sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' "$work/bare.txt")")
   window_t+=("$(start_to_window)")
   limit=$(echo "${bare_t[-1]} + ${window_t[-1]}" | bc -l)

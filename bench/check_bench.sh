@@ -10,8 +10,11 @@
 # POSALJIVER), and the bare client times its requests inside itself, so Wine's start of both
 # is left out; curl's time is its whole run. The bare client sends the bytes the program sent
 # in a first run (the server's journal of it), each on its own connection: blocking connect,
-# send, receive to the end, close. VOQ_BENCH_BEFORE names another build folder whose
-# voq-check.exe (an earlier version of the program) is timed in the same runs, alternating.
+# send, receive to the end, close; it stores the body of every download (each page, package
+# and fiscal file) in a new file of its own folder, one write per received block, as the
+# program stores them in its download folder. VOQ_BENCH_BEFORE names another build folder
+# whose voq-check.exe (an earlier version of the program) is timed in the same runs,
+# alternating.
 #   bench/check_bench.sh [BUILD_DIR]     (BUILD_DIR holds native/ and win/; default build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -105,8 +108,9 @@ measure() {  # label, rows, expected listed rows
     read -r t m <"$work/time.txt"
     voq_wall+=("$t") voq_m+=("$m")
     voq_ws+=("$(sed -n 's/.*peak_working_set_kib=\([0-9]*\).*/\1/p' "$work/voq.txt")")
-    "$root/scripts/wine-run.sh" "$bare" "$address" "$work/requests-$n.txt" >"$work/bare.txt" ||
-      { echo "the bare client failed: $(cat "$work/bare.txt")" >&2; exit 1; }
+    rm -rf "$work/bare"
+    (cd "$work" && "$root/scripts/wine-run.sh" "$bare" "$address" "$work/requests-$n.txt" bare) \
+      >"$work/bare.txt" || { echo "the bare client failed: $(cat "$work/bare.txt")" >&2; exit 1; }
     bare_t+=("$(sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' "$work/bare.txt")")
     ratios+=("$(ratio "${voq_t[-1]}" "${bare_t[-1]}")")
     if [ -n "$before" ]; then
@@ -143,3 +147,7 @@ layout "$packages" 2.0 "$mib"
 measure "update check of $packages rows with a $mib MiB package each" "$packages" "$packages"
 cmp -s "$work/client/voqupd/update/K1/PJ1/Bench/P$packages/P$packages.EXE.zip" \
   "$work/root/update/K1/PJ1/Bench/P$packages/P$packages.EXE.zip" || { echo "package copy differs" >&2; exit 1; }
+# The bare client's file of the same package, named by the number of its request in the list.
+nth=$(grep -n "GET /UPDATE/K1/PJ1/BENCH/P$packages/P$packages.EXE.ZIP " "$work/requests-$packages.txt" | cut -d: -f1)
+cmp -s "$work/bare/$nth" "$work/root/update/K1/PJ1/Bench/P$packages/P$packages.EXE.zip" ||
+  { echo "the bare client's package copy differs" >&2; exit 1; }

@@ -8,7 +8,8 @@
 namespace voq {
 namespace {
 
-constexpr size_t kWriteChunk = 1 << 20;  // bytes gathered before one WriteFile
+// An answer shorter than this is held in memory and written to its target at the commit.
+constexpr size_t kWriteChunk = 1 << 20;
 
 }  // namespace
 
@@ -40,17 +41,17 @@ void StagedFile::Open() {
   }
 }
 
+// Once the temporary file is open, every block goes straight into it as it arrives, one write
+// each: gathering the blocks in a buffer first copied most of a large download a second time.
 void StagedFile::Write(std::string_view bytes) {
   if (failed_) return;
-  if (buffer_.empty() && bytes.size() >= kWriteChunk) {
-    if (!opened_) Open();
-    return WriteOut(bytes);
+  if (!opened_ && buffer_.size() + bytes.size() < kWriteChunk) {
+    buffer_.append(bytes);
+    return;
   }
-  buffer_.append(bytes);
-  if (buffer_.size() >= kWriteChunk) {
-    if (!opened_) Open();
-    Flush();
-  }
+  if (!opened_) Open();
+  Flush();
+  WriteOut(bytes);
 }
 
 void StagedFile::Flush() {

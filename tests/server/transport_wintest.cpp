@@ -121,8 +121,11 @@ TEST_F(Transport, HtmlPagesAreNotLogged) {
 }
 
 TEST_F(Transport, BodiesArriveWholeAtEverySize) {
-  for (size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{8192},
-                      size_t{5} << 20}) {
+  // An answer shorter than 1 MiB is held in memory until it is whole; from 1 MiB on it
+  // streams into a temporary file, the bytes held so far first.
+  for (size_t size :
+       {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{8192},
+        (size_t{1} << 20) - 1, size_t{1} << 20, (size_t{1} << 20) + 1, size_t{5} << 20}) {
     std::string name = "f" + std::to_string(size) + ".zip";
     std::string bytes = Pattern(size);
     ASSERT_TRUE(server_.PutFile("update/sizes/" + name, bytes));
