@@ -437,8 +437,8 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (!released_ && Enabled()) BringToFront();
       return 0;
     case detail::kSettleFocusMessage:
-      // A long operation processing messages is an event still at work.
-      if (g_events_in_loop > 0) {
+      // A long operation processing its messages here is an event still at work.
+      if (detail::EventsRunningInLoop()) {
         settle_pending_ = true;
       } else {
         SettleFocus();

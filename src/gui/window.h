@@ -135,8 +135,9 @@ class Window {
   // control that last had the focus and gives it back whenever the window itself gets the
   // focus (activated again, restored). A focused control that is hidden or disabled leaves
   // the focus with the control that takes its place, or else with the next control in Tab
-  // order; while an event of the running message loop is still at work (the update check
-  // hides "provjeri" and shows "instaliraj" only at its end) that choice waits for its end.
+  // order; while an event of the running message loop is still at work (a long operation
+  // hides its button at its start and shows the next one only at its end) that choice waits
+  // for the event's end.
   void NoteFocus(Control& control) { focus_ = &control; }
   void FocusLost(Control& control);
   // Gives the focus a control when it is on none of this window's (or on a hidden or

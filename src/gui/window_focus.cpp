@@ -61,7 +61,7 @@ void Window::SettleFocus() {
 }
 
 // The remembered control while it can take the focus; else the control that stands in its
-// place now (the main window's three buttons take turns in one place); else the next control
+// place now (buttons that take turns in one place); else the next control
 // after it in Tab order (the order of definition), or the first one when none is remembered.
 Control* Window::FocusTarget() const {
   if (focus_ && CanTakeFocus(*focus_)) return focus_;
