@@ -258,7 +258,7 @@ TEST_F(Keyboard, TheSettingsDialogKeepsItsFocusThroughTheWindowsOverIt) {
   for (HWND c : test::Children(chooser)) {
     if (test::ClassOf(c) == "Edit") gui::SetWindowText(c, client_);
   }
-  test::PressButton(chooser, "OK");
+  test::PressKey(VK_RETURN);  // the chooser's own default button, "OK"
   HWND entry = Opened(p, "Unos direktorija za pregled verzija");
   ASSERT_NE(entry, nullptr);
   LRESULT rows = ::SendMessageW(grid, LVM_GETITEMCOUNT, 0, 0);
@@ -277,7 +277,13 @@ TEST_F(Keyboard, TheSettingsDialogKeepsItsFocusThroughTheWindowsOverIt) {
   HWND question = Opened(p, "", true);
   ASSERT_NE(question, nullptr) << "Enter on the preparation button asked nothing";
   EXPECT_EQ(test::ReadBox(question).text, "Želiš pripremiti nove verzije?");
-  test::PressButton(question, "No");
+  test::PressKey(VK_TAB);  // from "Yes" to "No"
+  ASSERT_TRUE(test::WaitFor([&] {
+    std::string caption = test::WindowText(FocusOf(question));
+    return caption == "No" || caption == "&No";
+  })) << "the focus is on "
+      << Describe(FocusOf(question));
+  test::PressKey(VK_RETURN);
   ASSERT_TRUE(Gone(question));
   EXPECT_TRUE(FocusIs(dialog, prepare)) << "question answered: " << focus();
 
