@@ -166,7 +166,18 @@ TEST_F(Keyboard, EnterPressesTheButtonsAndTheCheckLeavesTheFocusOnTheNextOne) {
       HWND box = p.WaitWindow("OK", true, seconds(30));
       ASSERT_NE(box, nullptr) << "Enter did not start the installation";
       EXPECT_EQ(test::ReadBox(box).text.substr(0, 15), "Nove verzije su");
-      p.Kill();
+      // The box closes itself; the rescan and the report-only check follow, which end with
+      // "Izlaz": the focus is on a shown, enabled control of the window.
+      HWND exit = Button(win, "Izlaz");
+      ASSERT_TRUE(test::WaitFor([&] { return ::IsWindowVisible(exit) != FALSE; }, seconds(60)));
+      ASSERT_TRUE(test::WaitAnswering(win));
+      EXPECT_TRUE(test::WaitFor([&] {
+        HWND f = FocusOf(win);
+        return f && ::GetParent(f) == win && ::IsWindowVisible(f) && ::IsWindowEnabled(f);
+      })) << "the focus is on "
+          << Describe(FocusOf(win));
+      ::PostMessageW(win, WM_CLOSE, 0, 0);
+      EXPECT_TRUE(p.WaitExit().has_value());
     } else {
       EXPECT_TRUE(p.WaitExit(seconds(10)).has_value()) << "Enter on \"Izlaz\" did not end it";
     }
