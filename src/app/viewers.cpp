@@ -29,7 +29,8 @@ void POKAZILOG() {
                                            .at = {main.left, main.top + 80, 840, 340},
                                            .kind = gui::WindowKind::kModal,
                                            .sizable = true});
-  viewer.AddEditBox({.name = "edit1", .at = {20, 10, 800, 280}, .value = log});
+  viewer.AddEditBox(
+      {.name = "edit1", .at = {20, 10, 800, 280}, .value = log, .follows_window = true});
   FocusTextOnOpen(viewer);
   viewer.Activate();
 }
@@ -40,7 +41,7 @@ void POKAZITXT() {
                                            .at = {0, 0, 800, 600},
                                            .kind = gui::WindowKind::kModal,
                                            .sizable = true});
-  viewer.AddEditBox({.name = "edit1", .at = {30, 30, 700, 500}});
+  viewer.AddEditBox({.name = "edit1", .at = {30, 30, 700, 500}, .follows_window = true});
   viewer.AddHotKey(0, VK_ESCAPE, [&viewer] { viewer.Release(); });
   // No existence test: a missing list shows an empty box.
   viewer.GetEditBox("edit1").SetValue(ReadWholeText(kVersionListFileName));

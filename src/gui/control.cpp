@@ -45,13 +45,25 @@ void Control::PlaceAboveLabels() {
 void Control::Raise(const Handler& handler) { parent_.Raise(handler, this); }
 
 void Control::Show() { ::ShowWindow(hwnd_, SW_SHOW); }
-void Control::Hide() { ::ShowWindow(hwnd_, SW_HIDE); }
+// A control that goes while it has the focus leaves the choice of the next one to its window.
+void Control::Hide() {
+  bool focused = HasFocus();
+  ::ShowWindow(hwnd_, SW_HIDE);
+  if (focused) parent_.FocusLost(*this);
+}
 // The control's own visibility, whether or not its window is shown at the moment.
 bool Control::Visible() const { return (::GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0; }
 void Control::Enable() { ::EnableWindow(hwnd_, TRUE); }
-void Control::Disable() { ::EnableWindow(hwnd_, FALSE); }
+void Control::Disable() {
+  bool focused = HasFocus();
+  ::EnableWindow(hwnd_, FALSE);
+  if (focused) parent_.FocusLost(*this);
+}
 bool Control::Enabled() const { return ::IsWindowEnabled(hwnd_) != FALSE; }
-void Control::SetFocus() { ::SetFocus(hwnd_); }
+void Control::SetFocus() {
+  parent_.NoteFocus(*this);
+  ::SetFocus(hwnd_);
+}
 bool Control::HasFocus() const { return ::GetFocus() == hwnd_; }
 void Control::Redraw() {
   ::RedrawWindow(hwnd_, nullptr, nullptr,

@@ -69,6 +69,9 @@ struct EditBoxSpec {
   FontSpec font;
   std::string font_name;
   bool read_only = false;
+  // The box keeps the margins it has at its definition to the right and bottom edges of the
+  // window's client area as the window is sized: its text follows a sizable window.
+  bool follows_window = false;
 };
 
 // A multi-line edit box with both scroll bars and a sunken edge.

@@ -14,6 +14,11 @@ class Window;
 
 namespace detail {
 
+// Posted by a window whose focused control went while no event was running.
+inline constexpr UINT kSettleFocusMessage = WM_APP + 2;
+// An event (a handler) of the innermost message loop of the thread is running.
+bool EventsRunningInLoop();
+
 HINSTANCE Instance();
 // Resources by name (the resource compiler keeps names in capitals; lookups ignore case).
 HICON LoadIconResource(std::string_view name, int size);

@@ -54,16 +54,39 @@ void NoteAltChord() {
   g_alt_release_ends_chord = true;
 }
 
-// Enter in a text box follows the program's rule (its handler, then on as Tab); every other
-// key goes through the dialog-key handling of its top-level window, so Tab moves the focus.
+// Enter on a control: a text box follows the program's rule (its handler, then on as Tab);
+// a push button is pressed, as Space presses it. False for the other controls.
+bool RunEnter(HWND hwnd) {
+  Control* c = FindControl(hwnd);
+  if (!c) return false;
+  if (c->Kind() == ControlKind::kTextBox) {
+    static_cast<TextBox*>(c)->RunEnter();
+    return true;
+  }
+  if (c->Kind() == ControlKind::kButton && c->Visible() && c->Enabled()) {
+    static_cast<Button*>(c)->Click();
+    return true;
+  }
+  return false;
+}
+
+// The control that has the focus after a key or a mouse message is the one its window gives
+// the focus back to later.
+void NoteFocusAfterInput(const MSG& msg) {
+  bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+               msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN;
+  if (!input) return;
+  if (Control* c = FindControl(::GetFocus())) c->Parent().NoteFocus(*c);
+}
+
+// Enter goes to RunEnter; every other key goes through the dialog-key handling of its
+// top-level window, so Tab moves the focus.
 void ProcessMessage(MSG& msg) {
   if (IsEscapeForEditBox(msg)) return;
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
-    if (Control* c = FindControl(msg.hwnd); c && c->Kind() == ControlKind::kTextBox) {
-      static_cast<TextBox*>(c)->RunEnter();
-      ReapReleasedWindows();
-      return;
-    }
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && RunEnter(msg.hwnd)) {
+    NoteFocusAfterInput(msg);
+    ReapReleasedWindows();
+    return;
   }
   HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   bool dialog_key = false;
@@ -74,6 +97,7 @@ void ProcessMessage(MSG& msg) {
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
+  NoteFocusAfterInput(msg);
   ReapReleasedWindows();
 }
 

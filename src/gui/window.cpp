@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "common/text.h"
 #include "gui/fonts.h"
@@ -19,6 +21,9 @@ constexpr wchar_t kWindowClass[] = L"VoqWindow";
 constexpr int kFirstControlId = 100;
 // Posted to a window by BringToFrontSoon.
 constexpr UINT kBringToFrontMessage = WM_APP + 1;
+// Events (handlers) running in the innermost message loop of the thread: a window's Activate
+// starts a loop of its own, whose events end while the outer event still runs.
+int g_events_in_loop = 0;
 
 std::vector<std::unique_ptr<Window>>& Windows() {
   static std::vector<std::unique_ptr<Window>> windows;
@@ -128,7 +133,16 @@ T& Window::Add(const Spec& spec) {
 
 Label& Window::AddLabel(const LabelSpec& spec) { return Add<Label>(spec); }
 TextBox& Window::AddTextBox(const TextBoxSpec& spec) { return Add<TextBox>(spec); }
-EditBox& Window::AddEditBox(const EditBoxSpec& spec) { return Add<EditBox>(spec); }
+EditBox& Window::AddEditBox(const EditBoxSpec& spec) {
+  EditBox& box = Add<EditBox>(spec);
+  if (spec.follows_window) {
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    followers_.push_back({&box, client.right - (spec.at.left + spec.at.width),
+                          client.bottom - (spec.at.top + spec.at.height)});
+  }
+  return box;
+}
 Button& Window::AddButton(const ButtonSpec& spec) { return Add<Button>(spec); }
 Picture& Window::AddPicture(const PictureSpec& spec) { return Add<Picture>(spec); }
 Table& Window::AddTable(const TableSpec& spec) { return Add<Table>(spec); }
@@ -204,11 +218,13 @@ Timer& Window::GetTimer(std::string_view name) {
 void Window::Raise(const Handler& handler, Control* source) {
   if (!handler) return;
   ++busy_;
+  ++g_events_in_loop;
   {
     detail::EventScope scope(this, source);
     handler();
   }
   --busy_;
+  if (--g_events_in_loop == 0) SettleFocusAfterEvents();
 }
 
 void Window::Activate() {
@@ -222,6 +238,7 @@ void Window::Activate() {
       }
     }
   }
+  int outer_events = std::exchange(g_events_in_loop, 0);
   ::ShowWindow(hwnd_, SW_SHOW);
   ::SetForegroundWindow(hwnd_);
   ::UpdateWindow(hwnd_);
@@ -235,6 +252,7 @@ void Window::Activate() {
     if (got == 0) continue;
     detail::ProcessMessage(msg);
   }
+  g_events_in_loop = outer_events;
   --busy_;
 }
 
@@ -398,7 +416,19 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_ACTIVATE:
       RegisterHotKeys(LOWORD(wparam) != WA_INACTIVE);
-      if (LOWORD(wparam) == WA_INACTIVE) Raise(spec_.on_deactivate);
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        // The focus is still here while the activation leaves.
+        if (Control* c = FindByHwnd(::GetFocus())) focus_ = c;
+        Raise(spec_.on_deactivate);
+      }
+      break;
+    case WM_SETFOCUS:
+      // The system gives an activated or restored window the focus itself, and a control
+      // hidden while it had the focus hands it to its window: it goes on to a control.
+      RestoreFocus();
+      return 0;
+    case WM_SIZE:
+      if (wparam != SIZE_MINIMIZED) FollowClientArea(LOWORD(lparam), HIWORD(lparam));
       break;
     case WM_CLOSE:
       Release();
@@ -406,10 +436,35 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case kBringToFrontMessage:
       if (!released_ && Enabled()) BringToFront();
       return 0;
+    case detail::kSettleFocusMessage:
+      // A long operation processing its messages here is an event still at work.
+      if (detail::EventsRunningInLoop()) {
+        settle_pending_ = true;
+      } else {
+        SettleFocus();
+      }
+      return 0;
     default:
       break;
   }
   return ::DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+void Window::FollowClientArea(int width, int height) {
+  for (const Follower& f : followers_) {
+    Rect at = f.control->Position();
+    at.width = std::max(0, width - at.left - f.right);
+    at.height = std::max(0, height - at.top - f.bottom);
+    f.control->Move(at);
+  }
+}
+
+void Window::SettleFocusAfterEvents() {
+  std::vector<Window*> waiting;  // settling may define or release windows
+  for (const auto& w : Windows()) {
+    if (w->settle_pending_) waiting.push_back(w.get());
+  }
+  for (Window* w : waiting) w->SettleFocus();
 }
 
 HBRUSH Window::BackgroundBrush() const {
@@ -472,6 +527,8 @@ void DestroyAllWindowsForTests() {
 }
 
 namespace detail {
+
+bool EventsRunningInLoop() { return g_events_in_loop > 0; }
 
 Window* FindWindowByHwnd(HWND hwnd) {
   for (const auto& w : Windows()) {

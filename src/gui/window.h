@@ -131,6 +131,21 @@ class Window {
   // A handler of this window, or its Activate, is running.
   bool Busy() const { return busy_ > 0; }
 
+  // The keyboard focus, as a dialog box keeps it (window_focus.cpp). The window remembers the
+  // control that last had the focus and gives it back whenever the window itself gets the
+  // focus (activated again, restored). A focused control that is hidden or disabled leaves
+  // the focus with the control that takes its place, or else with the next control in Tab
+  // order; while an event of the running message loop is still at work (a long operation
+  // hides its button at its start and shows the next one only at its end) that choice waits
+  // for the event's end.
+  void NoteFocus(Control& control) { focus_ = &control; }
+  void FocusLost(Control& control);
+  // Gives the focus a control when it is on none of this window's (or on a hidden or
+  // disabled one) while the window is active.
+  void SettleFocus();
+  // Settles the focus of every window that lost its control in the event just ended.
+  static void SettleFocusAfterEvents();
+
  private:
   friend class Control;
   template <typename T, typename Spec>
@@ -142,6 +157,10 @@ class Window {
   void RegisterHotKeys(bool on);
   void RunHotKey(int id);
   void Destroy();
+  void SettleFocusSoon();
+  void RestoreFocus();
+  Control* FocusTarget() const;
+  void FollowClientArea(int width, int height);
 
   struct HotKey {
     unsigned modifiers;
@@ -159,8 +178,17 @@ class Window {
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<std::unique_ptr<Timer>> timers_;
   std::vector<HotKey> hot_keys_;
+  // Controls that keep their right and bottom margins (pixels) as the window is sized.
+  struct Follower {
+    Control* control;
+    int right;
+    int bottom;
+  };
+  std::vector<Follower> followers_;
   std::vector<HWND> disabled_by_me_;  // windows a modal window disabled, enabled again later
   HWND previous_active_ = nullptr;
+  Control* focus_ = nullptr;     // the control that last had the focus
+  bool settle_pending_ = false;  // the focus waits for the running event to end
   bool released_ = false;
   int busy_ = 0;  // handlers of this window running, and its own Activate
 };

@@ -181,7 +181,8 @@ TEST_F(NoticeWindows, MainWindowBroughtBack) {
   PROCESSNOTIFY();
   EXPECT_FALSE(::IsIconic(win_->Hwnd()));
   EXPECT_TRUE(win_->Visible());
-  EXPECT_EQ(::GetFocus(), win_->Hwnd());
+  // The window given the focus hands it to its control, as a dialog box does.
+  EXPECT_EQ(::GetParent(::GetFocus()), win_->Hwnd());
 }
 
 }  // namespace

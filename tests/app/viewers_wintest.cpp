@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+#include <utility>
+
 #include "app/main_window.h"
 #include "gui/gui.h"
 #include "platform/file.h"
@@ -12,6 +15,7 @@
 #include "support/gui_probe.h"
 #include "support/main_window_test.h"
 #include "support/scripted_presenter.h"
+#include "support/win_driver.h"
 #include "support/win_temp_folder.h"
 
 namespace voq {
@@ -115,6 +119,56 @@ TEST_F(Viewers, VersionListViewerClosesWithEsc) {
     EXPECT_EQ(outer.height, 600);
     EXPECT_EQ(outer.left, (gui::ScreenWidth() - 800) / 2);
     EXPECT_FALSE(gui::WindowExists("Win_e"));
+    gui::GetWindow("_Probe").Release();
+  }
+}
+
+// Each viewer sized larger and smaller than it opens, as its sizing frame does: its text keeps
+// the place and the margins to the right and bottom edges of the client area that it opens
+// with, so that the text and its scroll bars stay within the window. Screenshots of each size
+// are kept in the build folder ("viewer_*.bmp").
+TEST_F(Viewers, TextFollowsTheViewersSize) {
+  std::string log;
+  for (int n = 1; n <= 60; ++n) {
+    log += "16.12.26 10:00:00 : Redak " + std::to_string(n) + " dnevnika s dužim tekstom\t\r\n";
+  }
+  ASSERT_TRUE(WriteFileBytes("update.log", log));
+  ASSERT_TRUE(WriteFileBytes("Verzije.txt", log));
+  struct Case {
+    const char* name;
+    void (*open)();
+  };
+  struct Size {
+    int width, height;
+  };
+  for (const Case& c : {Case{"winlog", POKAZILOG}, Case{"Win_e", POKAZITXT}}) {
+    SCOPED_TRACE(c.name);
+    test::WindowProbe probe(c.name, [&](gui::Window& viewer) {
+      gui::EditBox& edit = viewer.GetEditBox("edit1");
+      auto margins = [&] {
+        RECT client;
+        ::GetClientRect(viewer.Hwnd(), &client);
+        gui::Rect at = edit.Position();
+        return std::pair{client.right - (at.left + at.width), client.bottom - (at.top + at.height)};
+      };
+      const gui::Rect opened = edit.Position();
+      const auto opened_margins = margins();
+      for (Size size : {Size{1100, 650}, Size{420, 260}}) {
+        std::string shot = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(shot);
+        viewer.Move({20, 20, size.width, size.height});
+        ::SetWindowPos(viewer.Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        test::PumpUntil([] { return false; }, 300);
+        EXPECT_EQ(edit.Position().left, opened.left);
+        EXPECT_EQ(edit.Position().top, opened.top);
+        EXPECT_EQ(margins(), opened_margins);
+        EXPECT_TRUE(test::SaveWindowBitmap(
+            viewer.Hwnd(), test::BuildFile("viewer_" + viewer.Name() + "_" + shot + ".bmp")));
+      }
+      ::PostMessageW(viewer.Hwnd(), WM_CLOSE, 0, 0);
+    });
+    c.open();
+    EXPECT_TRUE(probe.Done());
     gui::GetWindow("_Probe").Release();
   }
 }

@@ -50,6 +50,22 @@ TEST_F(Driver, ListsControlsAndPressesAButtonByCaption) {
   EXPECT_EQ(Drive("wait --title \"Prozor za vožnju\" --gone --timeout 2000"), 0u);
 }
 
+// The focus as another process reads it: the control with its class, text and place.
+TEST_F(Driver, TellsWhichControlHasTheFocus) {
+  gui::Window& w =
+      gui::DefineWindow({.name = "Drv3", .title = "Fokus", .kind = gui::WindowKind::kOwned});
+  w.AddTextBox({.name = "t", .at = {10, 10, 100, 20}});
+  gui::Button& b = w.AddButton({.name = "b", .at = {10, 40, 100, 24}, .caption = "Provjeri"});
+  w.Show();
+  w.BringToFront();
+  test::PumpUntil([&] { return ::GetActiveWindow() == w.Hwnd(); }, 2000);
+  b.SetFocus();
+  std::string focus;
+  EXPECT_EQ(Drive("focus --title Fokus", &focus), 0u);
+  EXPECT_EQ(focus, "Button\tProvjeri\t10\t40\r\n");
+  EXPECT_EQ(Drive("focus --title \"Nema ga\" --timeout 300"), 1u);
+}
+
 TEST_F(Driver, ClosesAWindowAsItsCloseBoxDoes) {
   gui::DefineWindow({.name = "Drv2", .title = "Zatvori me", .kind = gui::WindowKind::kOwned})
       .Show();

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "gui/gui.h"
@@ -126,6 +127,118 @@ TEST_F(Kit, EnterRunsTheHandlerThenMovesOnAsTabUnlessTheHandlerMovedTheFocus) {
   EXPECT_TRUE(second.HasFocus());
   press_enter(third);  // its handler chose the focus itself
   EXPECT_TRUE(first.HasFocus());
+}
+
+// Enter from the last text box reaches the button as Tab would; Enter there presses it, as
+// Space does.
+TEST_F(Kit, EnterOnAFocusedButtonPressesIt) {
+  Window& w = DefineWindow({.name = "Entry", .kind = WindowKind::kOwned});
+  TextBox& box = w.AddTextBox({.name = "t", .at = {10, 10, 100, 20}});
+  int pressed = 0;
+  Control* source = nullptr;
+  Button& save =
+      w.AddButton({.name = "b", .at = {10, 40, 100, 24}, .caption = "Spremi", .on_click = [&] {
+                     ++pressed;
+                     source = CurrentEvent().control;
+                   }});
+  w.Show();
+  w.BringToFront();
+  box.SetFocus();
+  ::PostMessageW(box.Hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+  DoEvents();
+  ASSERT_TRUE(save.HasFocus());
+  EXPECT_EQ(pressed, 0);
+  ::PostMessageW(save.Hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+  ::PostMessageW(save.Hwnd(), WM_KEYUP, VK_RETURN, 0);
+  DoEvents();
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(source, &save);
+  EXPECT_TRUE(save.HasFocus());
+}
+
+// The focus of a control that is hidden or disabled: to the control that takes its place
+// (at once, or when the event that hid it ends, as the update check shows its button only at
+// its end), else to the next control in Tab order, round to the first.
+TEST_F(Kit, FocusOfAControlThatGoesMovesToItsPlaceOrOnInTabOrder) {
+  struct Case {
+    const char* what;
+    const char* focused;
+    bool in_event;
+    std::function<void(Window&)> change;
+    const char* expected;
+  };
+  auto control = [](Window& w, const char* name) -> Control& { return w.GetControl(name); };
+  const Case cases[] = {
+      {"hidden, its place taken", "a", false,
+       [&](Window& w) {
+         control(w, "a").Hide();
+         control(w, "b").Show();
+       },
+       "b"},
+      {"hidden in an event, its place taken at the event's end", "a", true,
+       [&](Window& w) {
+         control(w, "a").Hide();
+         test::PumpUntil([] { return false; }, 200);  // a long operation's message points
+         control(w, "b").Show();
+       },
+       "b"},
+      {"disabled, its place empty", "a", false, [&](Window& w) { control(w, "a").Disable(); }, "c"},
+      {"hidden in an event, its place empty", "a", true, [&](Window& w) { control(w, "a").Hide(); },
+       "c"},
+      {"the last one hidden", "c", false, [&](Window& w) { control(w, "c").Hide(); }, "t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window& w = DefineWindow({.name = "Turns", .kind = WindowKind::kOwned});
+    w.AddTextBox({.name = "t", .at = {10, 10, 100, 20}});
+    w.AddButton({.name = "a", .at = {10, 40, 100, 24}, .caption = "A"});
+    w.AddButton({.name = "b", .at = {10, 40, 100, 24}, .caption = "B"});
+    w.AddButton({.name = "c", .at = {120, 40, 100, 24}, .caption = "C"});
+    control(w, "b").Hide();
+    w.Show();
+    w.BringToFront();
+    ASSERT_TRUE(test::PumpUntil([&] { return ::GetActiveWindow() == w.Hwnd(); }, 2000));
+    control(w, c.focused).SetFocus();
+    if (c.in_event) {
+      w.Raise([&] { c.change(w); });
+    } else {
+      c.change(w);
+    }
+    test::PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(control(w, c.expected).HasFocus())
+        << "the focus is on " << WindowText(::GetFocus());
+    DestroyAllWindowsForTests();
+  }
+}
+
+// A window that is active again, or given the focus itself, gives it to the control that had
+// it, not to the bare window.
+TEST_F(Kit, ActiveAgainTheWindowGivesTheFocusBackToItsControl) {
+  Window& w = DefineWindow({.name = "Back", .kind = WindowKind::kOwned});
+  w.AddTextBox({.name = "t", .at = {10, 10, 100, 20}});
+  Button& b = w.AddButton({.name = "b", .at = {10, 40, 100, 24}, .caption = "B"});
+  Window& other =
+      DefineWindow({.name = "Other", .at = {300, 0, 200, 100}, .kind = WindowKind::kOwned});
+  other.AddTextBox({.name = "o", .at = {10, 10, 100, 20}});
+  w.Show();
+  other.Show();
+  w.BringToFront();
+  ASSERT_TRUE(test::PumpUntil([&] { return ::GetActiveWindow() == w.Hwnd(); }, 2000));
+  b.SetFocus();
+  other.BringToFront();
+  ASSERT_TRUE(test::PumpUntil([&] { return ::GetActiveWindow() == other.Hwnd(); }, 2000));
+  EXPECT_TRUE(other.GetControl("o").HasFocus());  // its first control
+  w.BringToFront();
+  EXPECT_TRUE(test::PumpUntil([&] { return b.HasFocus(); }, 2000))
+      << "the focus is on " << WindowText(::GetFocus());
+  ::SetFocus(w.Hwnd());
+  EXPECT_TRUE(b.HasFocus());
+  // A modal window over it, released.
+  Window& modal = DefineWindow({.name = "Over", .kind = WindowKind::kModal});
+  modal.SetOnOpen([&] { modal.Release(); });
+  modal.Activate();
+  EXPECT_TRUE(test::PumpUntil([&] { return b.HasFocus(); }, 2000))
+      << "the focus is on " << WindowText(::GetFocus());
 }
 
 // GCC 12 warns of an uninitialized std::string member of this designated-initializer

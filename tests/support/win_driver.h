@@ -145,6 +145,28 @@ inline bool WaitAnswering(HWND window, std::chrono::milliseconds limit = std::ch
                                &result) != 0;
 }
 
+// The window that has the keyboard focus in the thread of `window`, read as another process
+// reads it: one of its controls, the window itself, or nullptr when no window of that thread
+// has the focus.
+inline HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+// A window as a failure message names it: its class, its text and its place in its parent.
+inline std::string Describe(HWND h) {
+  if (!h) return "(none)";
+  RECT r;
+  ::GetWindowRect(h, &r);
+  if (HWND parent = ::GetParent(h)) {
+    ::MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+  }
+  return ClassOf(h) + " \"" + WindowText(h) + "\" at " + std::to_string(r.left) + ", " +
+         std::to_string(r.top);
+}
+
 // The child of `parent` of this window class whose place in the parent's client area begins
 // at `left`, `top`; nullptr when there is none.
 inline HWND ChildAt(HWND parent, const std::string& window_class, int left, int top) {

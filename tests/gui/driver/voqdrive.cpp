@@ -8,6 +8,10 @@
 //                    print each child control as "class<TAB>text<TAB>visible<TAB>enabled"
 //   voqdrive press   --title T --button CAPTION [--class C] [--timeout MS]
 //                    press the button whose caption is CAPTION ("&" access marks ignored)
+//   voqdrive focus   --title T [--class C] [--timeout MS]
+//                    print the window that has the keyboard focus in the thread of the window
+//                    as "class<TAB>text<TAB>column<TAB>row" (its place in its parent), the
+//                    window itself as "window", or "none"
 //   voqdrive close   --title T [--class C] [--timeout MS]
 //                    close the window as its close box does (WM_CLOSE)
 //   voqdrive answer  --button CAPTION [--title T] [--record FILE] [--timeout MS]
@@ -159,6 +163,24 @@ int Run(const std::string& command, std::map<std::string, std::string>& opt) {
     for (HWND c : ChildrenOf(found)) {
       Print(ClassOf(c) + "\t" + OneLine(WindowText(c)) + "\t" + (::IsWindowVisible(c) ? "1" : "0") +
             "\t" + (::IsWindowEnabled(c) ? "1" : "0"));
+    }
+    return 0;
+  }
+  if (command == "focus") {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(found, nullptr), &info);
+    HWND focus = info.hwndFocus;
+    if (!focus) {
+      Print("none");
+    } else if (focus == found) {
+      Print("window");
+    } else {
+      RECT r;
+      ::GetWindowRect(focus, &r);
+      ::MapWindowPoints(HWND_DESKTOP, ::GetParent(focus), reinterpret_cast<POINT*>(&r), 2);
+      Print(ClassOf(focus) + "\t" + OneLine(WindowText(focus)) + "\t" + std::to_string(r.left) +
+            "\t" + std::to_string(r.top));
     }
     return 0;
   }
