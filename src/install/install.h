@@ -6,9 +6,11 @@ namespace voq {
 
 // One installation pass over the rows of "Grid_2": each row's package unpacked in its own
 // folder and, when the program is not in use, installed into the program folder. A run in
-// which a program was in use or a copy failed enables the retry count-down ("brojac"); one
-// without ends with the success box, a rescan and the report-only check. Does not return when
-// the updater replaces itself (the main window is released).
+// which a program was in use or a copy failed enables the retry count-down ("brojac"), whose
+// retries pass by the rows that failed for their package (refused, not unpacked whole, not
+// fetched); a run that left only such rows says so in "Label_4" and offers "izlaz"; one that
+// left none ends with the success box, a rescan and the report-only check. Does not return
+// when the updater replaces itself (the main window is released).
 void INSTALIRAJ();
 // Tick handler of the main window's timer "brojac": the install retry count-down, which runs
 // the installer again on its tenth tick. `lReset` is always false and changes nothing.

@@ -40,6 +40,23 @@ bool EntryIsPackage(std::string_view entry, std::string_view package_path) {
 
 bool IsUpdaterFile(std::string_view path) { return EndsWithNoCase(path, "VOQUPD.EXE"); }
 
+EntryOrder InstallOrder(const std::vector<std::string>& entries,
+                        std::optional<size_t> program_entry) {
+  EntryOrder order;
+  std::vector<size_t> updaters;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (IsUpdaterFile(entries[i])) {
+      updaters.push_back(i);
+    } else if (i == program_entry) {
+      order.last.push_back(i);
+    } else {
+      order.first.push_back(i);
+    }
+  }
+  order.last.insert(order.last.end(), updaters.begin(), updaters.end());
+  return order;
+}
+
 EntryHook HookOf(std::string_view source) {
   if (IsUpdaterFile(source)) return EntryHook::kSelfUpdate;
   auto member = [&](const TableGroup& group) {

@@ -1,8 +1,11 @@
 #pragma once
 // The installer's decisions on texts: where a row's package and program lie, which entry
 // names the program, which install step an entry takes, and the count-down's caption.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace voq {
 
@@ -30,6 +33,18 @@ bool EntryIsPackage(std::string_view entry, std::string_view package_path);
 // The updater's own executable: the last ten characters, in upper case, are "VOQUPD.EXE".
 bool IsUpdaterFile(std::string_view path);
 
+// The order in which a row's entries go through the install step and into the program folder
+// (indexes into `entries`): `first` every other entry as the archive lists them; `last` the
+// program's own file, then every entry that starts the self-update, which ends the process.
+// An entry of `last` is installed only when every entry before it was. In the updater's own
+// package its program's file is the updater.
+struct EntryOrder {
+  std::vector<size_t> first;
+  std::vector<size_t> last;
+};
+EntryOrder InstallOrder(const std::vector<std::string>& entries,
+                        std::optional<size_t> program_entry);
+
 // The step an unpacked entry takes before it is copied into the program folder, by the end of
 // its path in upper case.
 enum class EntryHook {
@@ -45,6 +60,11 @@ std::string CountdownCaption(int ticks);
 
 // "Label_4" for a program in use.
 std::string InUseText(std::string_view program);
+// "Label_4" after a run that left rows no retry can install (their packages refused or not
+// unpacked whole); the log says why.
+inline constexpr std::string_view kNotInstalledText =
+    "Neke nove verzije nije moguće instalirati,\r\n"
+    "razlog piše u logu. Klikni 'IZLAZ' za izlaz iz programa";
 
 // An entry name as a log line may show it: control bytes (a CR LF would start a false line)
 // become "?".

@@ -8,7 +8,10 @@ namespace voq {
 
 enum class StepEnd {
   kGoOn,
-  kRefused,      // the entry may not be installed (a refused updater): it is not copied
+  kRefused,      // the entry may not be installed (a refused updater): not copied, and no retry
+                 // over the same package can change that
+  kNotWritten,   // the step could not write what it must (the staged updater, the batch file):
+                 // not copied; a retry may succeed
   kFailed,       // the step failed (a data-folder table not written): copied, but not installed
   kProgramEnds,  // the main window was released: nothing of the installation may follow
 };

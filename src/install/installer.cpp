@@ -1,10 +1,10 @@
 // The installer: every row of "Grid_2" in turn, its package unpacked beside it and, when the
-// program is free, each entry through the install step and into the program folder; a run
-// that could not install everything ends in the retry count-down of the timer "brojac".
+// program is free, each entry through the install step and into the program folder. A run
+// that left a row a retry can install ends in the retry count-down of the timer "brojac"; one
+// that left only rows whose packages cannot be installed says so and offers "izlaz".
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/text.h"
@@ -51,6 +51,54 @@ bool RefusedEntry(const ZipEntry& entry, const std::vector<std::string>& earlier
     if (EqualsNoCase(name, entry.name)) return true;
   }
   return false;
+}
+
+// How a row ended, which decides how the run ends.
+enum class RowEnd {
+  kDone,         // installed, found installed already, or nothing to install
+  kRetry,        // a retry may install it: its program in use, a file not copied, a table not
+                 // written
+  kPackage,      // its package cannot be installed as it is: refused or not unpacked whole
+  kNotFetched,   // the placeholder of new versions whose packages the check could not fetch
+  kProgramEnds,  // the updater replaces itself: nothing of the run may follow
+};
+
+// What the rows of one run left.
+struct RunOutcome {
+  bool retry = false;
+  bool package = false;
+  bool not_fetched = false;
+  void Add(RowEnd end) {
+    retry |= end == RowEnd::kRetry;
+    package |= end == RowEnd::kPackage;
+    not_fetched |= end == RowEnd::kNotFetched;
+  }
+};
+
+// The rows of this table that failed for their package, and how. No retry of the count-down
+// can mend them (it would unpack and refuse the same stored package every ten seconds for as
+// long as the window stays open), so the count-down's retries, and "instaliraj" pressed while
+// it counts, pass them by; a run that starts anew forgets them.
+struct HeldRow {
+  std::string key;
+  RowEnd end;
+};
+std::vector<HeldRow>& HeldFromRetry() {
+  static std::vector<HeldRow> rows;
+  return rows;
+}
+
+// A row as it is listed: the status, which the installer changes, left out.
+std::string RowKey(int row) {
+  return Grid().Cell(row, kNewProgramColumn) + '\t' + Grid().Cell(row, kNewFileColumn) + '\t' +
+         Grid().Cell(row, kNewUrlColumn);
+}
+
+std::optional<RowEnd> HeldEnd(const std::string& key) {
+  for (const HeldRow& held : HeldFromRetry()) {
+    if (held.key == key) return held.end;
+  }
+  return std::nullopt;
 }
 
 // What the installer found in a row's package: the entry names in archive order when it is a
@@ -110,59 +158,89 @@ std::optional<size_t> ProgramEntry(const std::vector<std::string>& entries, int 
   return std::nullopt;
 }
 
-// The package's program must be newer than the installed one, by the rule that made the check
+enum class Offer {
+  kNewer,             // the package's program is newer than the installed one
+  kInstalledAlready,  // the installed program is the version of the package and of its page
+  kRefused,           // older, or the same but not what the page offers (logged)
+};
+
+// The package's program is compared with the installed one by the rule that made the check
 // offer the row. A maker who put up a version page before its package leaves the previous
 // package in place, which would otherwise be installed over the newer program, at every run.
-bool OffersNewerProgram(int row, const std::string& package, const std::string& unpacked) {
-  const std::string offered = ProgramFileVersion(unpacked);
-  const std::string installed = ProgramFileVersion(Trim(Grid().Cell(row, kNewFileColumn)));
-  if (IsHigherVersion(offered, installed)) return true;
-  Log("Paket odbijen zbog verzije:" + package + " Verzija:" + LoggableName(Trim(offered)) +
-      " Na disku je:" + LoggableName(Trim(installed)));
-  return false;
+// A program that carries the package's version, the one its page offers, has nothing left to
+// do: an earlier row of the same folder (in two slots) has just installed it.
+Offer OfferedProgram(int row, const std::string& package, const std::string& unpacked) {
+  const std::string offered = Trim(ProgramFileVersion(unpacked));
+  const std::string installed = Trim(ProgramFileVersion(Trim(Grid().Cell(row, kNewFileColumn))));
+  if (IsHigherVersion(offered, installed)) return Offer::kNewer;
+  if (!offered.empty() && IsSameVersion(offered, installed) &&
+      IsSameVersion(offered, Grid().Cell(row, kNewMainVersionColumn))) {
+    return Offer::kInstalledAlready;
+  }
+  Log("Paket odbijen zbog verzije:" + package + " Verzija:" + LoggableName(offered) +
+      " Na disku je:" + LoggableName(installed));
+  return Offer::kRefused;
 }
 
-// One entry through the install step and into the program folder; false when it was not
-// installed whole. A refused updater is not copied; a data-folder table that could not be
-// written is copied into the program folder all the same, but fails the entry.
-bool InstallEntry(const std::string& source, const std::string& target, StepEnd& end) {
-  end = RunInstallStep(source, target);
-  if (end == StepEnd::kRefused || end == StepEnd::kProgramEnds) return false;
-  bool copied = CopyIntoPlace(source, target) == 0;
-  return copied && end == StepEnd::kGoOn;
+enum class EntryEnd { kInstalled, kNotInstalled, kRefused, kProgramEnds };
+
+// One entry through the install step and into the program folder. A refused updater, and one
+// the step could not write, are not copied; a data-folder table that could not be written is
+// copied into the program folder all the same, but the entry is not installed.
+EntryEnd InstallEntry(const std::string& source, const std::string& target) {
+  const StepEnd step = RunInstallStep(source, target);
+  switch (step) {
+    case StepEnd::kProgramEnds:
+      return EntryEnd::kProgramEnds;
+    case StepEnd::kRefused:
+      return EntryEnd::kRefused;
+    case StepEnd::kNotWritten:
+      return EntryEnd::kNotInstalled;
+    case StepEnd::kGoOn:
+    case StepEnd::kFailed:
+      break;
+  }
+  const bool copied = CopyIntoPlace(source, target) == 0;
+  return copied && step == StepEnd::kGoOn ? EntryEnd::kInstalled : EntryEnd::kNotInstalled;
 }
 
-// Every entry through the install step and into the program folder, the program's own file
-// last and only when every other entry was installed: a row left half done keeps the old
-// program, so that the next check offers it again and a retry installs it whole. The row is
-// installed when every entry was.
-StepEnd InstallEntries(int row, const std::vector<std::string>& entries,
-                       std::optional<size_t> program_entry, const std::string& package,
-                       bool& failed) {
+// Every entry through the install step and into the program folder, in the installer's order:
+// the program's own file, and after it an entry that replaces the updater, only when every
+// entry before them was installed. A row left half done keeps the old program, so that the
+// next check offers it again and a retry installs it whole. The row is installed when every
+// entry was.
+RowEnd InstallEntries(int row, const std::vector<std::string>& entries,
+                      std::optional<size_t> program_entry, const std::string& package) {
   const std::string package_folder = PackageFolder(package);
   const std::string program_folder = ProgramFolder(Grid().Cell(row, kNewFileColumn));
-  bool copy_failed = false;
+  RowEnd end = RowEnd::kDone;
+  // False when the process ends.
   auto install = [&](size_t i) {
-    StepEnd end = StepEnd::kGoOn;
-    if (!InstallEntry(package_folder + entries[i], program_folder + entries[i], end)) {
-      if (end == StepEnd::kProgramEnds) return end;
-      copy_failed = true;
+    switch (InstallEntry(package_folder + entries[i], program_folder + entries[i])) {
+      case EntryEnd::kProgramEnds:
+        return false;
+      case EntryEnd::kRefused:
+        end = RowEnd::kPackage;
+        break;
+      case EntryEnd::kNotInstalled:
+        if (end == RowEnd::kDone) end = RowEnd::kRetry;
+        break;
+      case EntryEnd::kInstalled:
+        break;
     }
     Log("Instaliran:" + package);
-    return StepEnd::kGoOn;
+    return true;
   };
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (i != program_entry && install(i) == StepEnd::kProgramEnds) return StepEnd::kProgramEnds;
+  const EntryOrder order = InstallOrder(entries, program_entry);
+  for (size_t i : order.first) {
+    if (!install(i)) return RowEnd::kProgramEnds;
   }
-  if (program_entry && !copy_failed && install(*program_entry) == StepEnd::kProgramEnds) {
-    return StepEnd::kProgramEnds;
+  for (size_t i : order.last) {
+    if (end != RowEnd::kDone) break;
+    if (!install(i)) return RowEnd::kProgramEnds;
   }
-  if (copy_failed) {
-    failed = true;
-  } else {
-    SetStatus(row, kStatusInstalled);
-  }
-  return StepEnd::kGoOn;
+  if (end == RowEnd::kDone) SetStatus(row, kStatusInstalled);
+  return end;
 }
 
 void MarkInUse(int row) {
@@ -171,67 +249,53 @@ void MarkInUse(int row) {
 }
 
 // A package that the check stored but that cannot be read or unpacked whole: nothing of it is
-// installed, and the row keeps its status and waits for the retry, as a row whose copy failed
-// (an installed row stays installed).
-void FailUnreadablePackage(int row, const std::string& package, bool& failed) {
-  if (StatusOf(row) == kStatusInstalled) return;
+// installed, and the row keeps its status (an installed row stays installed).
+RowEnd UnreadablePackage(int row, const std::string& package) {
+  if (StatusOf(row) == kStatusInstalled) return RowEnd::kDone;
   Log("Paket nije moguće raspakirati:" + package);
-  failed = true;
+  return RowEnd::kPackage;
 }
 
-// The entries of the row's package when there is one to unpack, or nothing: the placeholder
-// of a check whose packages could not be fetched, a package refused for an entry, and one
-// that the check stored but that cannot be read fail the row; a row without a package (the
-// placeholder of a check that found nothing new) has nothing to install.
-std::optional<std::vector<std::string>> ListedEntries(int row, const std::string& url,
-                                                      const std::string& package, bool& failed) {
-  if (IsNotFetchedPlaceholder(Grid().Cell(row, kNewProgramColumn), url)) {
-    failed = true;
-    return std::nullopt;
-  }
-  PackageEntries listed = ReadPackageEntries(package);
-  if (listed.refused) {
-    // Nothing of a refused package is installed: the row keeps its status and waits for the
-    // retry, as a row whose copy failed.
-    failed = true;
-    return std::nullopt;
-  }
-  if (!listed.readable) {
-    if (!IsEmptyText(url)) FailUnreadablePackage(row, package, failed);
-    return std::nullopt;
-  }
-  return std::move(listed.names);
-}
-
-StepEnd InstallRow(int row, bool& failed) {
+RowEnd InstallRow(int row) {
   const std::string url = Grid().Cell(row, kNewUrlColumn);
   const std::string package = PackagePath(url);
   Log("Datoteka za instalaciju:" + package);
-  const std::optional<std::vector<std::string>> listed = ListedEntries(row, url, package, failed);
-  if (!listed) return StepEnd::kGoOn;
-  const std::vector<std::string>& entries = *listed;
+  if (IsNotFetchedPlaceholder(Grid().Cell(row, kNewProgramColumn), url)) {
+    return RowEnd::kNotFetched;
+  }
+  // Nothing of a refused package is installed: the row keeps its status.
+  const PackageEntries listed = ReadPackageEntries(package);
+  if (listed.refused) return RowEnd::kPackage;
+  // A row without a package (the placeholder of a check that found nothing new) has nothing
+  // to install.
+  if (!listed.readable) return IsEmptyText(url) ? RowEnd::kDone : UnreadablePackage(row, package);
+  const std::vector<std::string>& entries = listed.names;
   const std::string package_folder = PackageFolder(package);
-  if (!ClearEarlierCopies(entries, package_folder, row)) return StepEnd::kGoOn;
+  if (!ClearEarlierCopies(entries, package_folder, row)) return RowEnd::kDone;
   // The package is read again here, so one replaced since its entries were listed counts as
   // one that cannot be unpacked.
   if (!UnpackedWhole(ExtractZipEntriesToFolder(package, package_folder), entries.size())) {
-    FailUnreadablePackage(row, package, failed);
-    return StepEnd::kGoOn;
+    return UnreadablePackage(row, package);
   }
   Log("Raspakiran:" + package);
   bool free = ProgramIsFree(row);
   // An installed row is unpacked again by every later run, but not installed again.
-  if (StatusOf(row) == kStatusInstalled) return StepEnd::kGoOn;
+  if (StatusOf(row) == kStatusInstalled) return RowEnd::kDone;
   const std::optional<size_t> program_entry = ProgramEntry(entries, row);
-  if (program_entry &&
-      !OffersNewerProgram(row, package, package_folder + entries[*program_entry])) {
-    failed = true;
-    return StepEnd::kGoOn;
+  if (program_entry) {
+    switch (OfferedProgram(row, package, package_folder + entries[*program_entry])) {
+      case Offer::kNewer:
+        break;
+      case Offer::kInstalledAlready:
+        SetStatus(row, kStatusInstalled);
+        return RowEnd::kDone;
+      case Offer::kRefused:
+        return RowEnd::kPackage;
+    }
   }
-  if (free) return InstallEntries(row, entries, program_entry, package, failed);
+  if (free) return InstallEntries(row, entries, program_entry, package);
   MarkInUse(row);
-  failed = true;
-  return StepEnd::kGoOn;
+  return RowEnd::kRetry;
 }
 
 // Nothing is left to install: "izlaz" is offered in place of "instaliraj".
@@ -246,6 +310,48 @@ void FinishSucceeded() {
   OfferExit();
   Rescan();
   POSALJIVER(false);
+}
+
+// The rows left are all such that no retry can install them: the window says so, without the
+// success box, the rescan and the report (the versions installed are not all the check's).
+void FinishWithRowsLeft(const RunOutcome& outcome) {
+  Win().GetLabel("Label_4").SetText(outcome.package ? kNotInstalledText : kNotFetchedText);
+  StopInstallCountdown();
+  OfferExit();
+}
+
+// One installation pass over the rows. `retry`: the run retries those of a count-down (its
+// tenth tick, or "instaliraj" pressed while it counts), which passes by the rows that failed
+// for their package.
+void RunInstallation(bool retry) {
+  BusyScope busy;
+  if (!retry) HeldFromRetry().clear();
+  // A running count-down stops here.
+  Win().GetTimer("brojac").Disable();
+  InstallButton().Disable();
+  InstallButton().SetCaption("Instaliraj");
+  RunOutcome outcome;
+  // The row count is read anew before every row: rows added or removed meanwhile count.
+  for (int row = 1; row <= Grid().RowCount(); ++row) {
+    const std::string key = RowKey(row);
+    if (std::optional<RowEnd> held = HeldEnd(key)) {
+      outcome.Add(*held);
+      continue;
+    }
+    const RowEnd end = InstallRow(row);
+    if (end == RowEnd::kProgramEnds) return;
+    if (end == RowEnd::kPackage || end == RowEnd::kNotFetched)
+      HeldFromRetry().push_back({key, end});
+    outcome.Add(end);
+  }
+  if (outcome.retry) {
+    // The button stays disabled, captioned "Instaliraj", until the first tick.
+    Win().GetTimer("brojac").Enable();
+  } else if (outcome.package || outcome.not_fetched) {
+    FinishWithRowsLeft(outcome);
+  } else {
+    FinishSucceeded();
+  }
 }
 
 // The tenth tick's retry. Its pass over the pending messages (the button repaints) belongs to
@@ -264,30 +370,13 @@ void Retry() {
     OfferExit();
     return;
   }
-  INSTALIRAJ();
+  RunInstallation(true);
   TrimWorkingSet();
 }
 
 }  // namespace
 
-void INSTALIRAJ() {
-  BusyScope busy;
-  bool failed = false;
-  // A running count-down stops here.
-  Win().GetTimer("brojac").Disable();
-  InstallButton().Disable();
-  InstallButton().SetCaption("Instaliraj");
-  // The row count is read anew before every row: rows added or removed meanwhile count.
-  for (int row = 1; row <= Grid().RowCount(); ++row) {
-    if (InstallRow(row, failed) == StepEnd::kProgramEnds) return;
-  }
-  if (failed) {
-    // The button stays disabled, captioned "Instaliraj", until the first tick.
-    Win().GetTimer("brojac").Enable();
-  } else {
-    FinishSucceeded();
-  }
-}
+void INSTALIRAJ() { RunInstallation(Win().GetTimer("brojac").Enabled()); }
 
 void INSTALIRAJBROJAC(bool) {
   InstallButton().Enable();

@@ -47,10 +47,12 @@ std::optional<std::string> Refusal(const File& staged_file, std::string_view sta
   return std::nullopt;
 }
 
-StepEnd Refuse(const std::string& staged, std::string_view reason) {
+// `end`: kRefused for a new version that may not replace the running one, kNotWritten for a
+// file that could not be written (held open by another program, say), which a retry may mend.
+StepEnd Refuse(const std::string& staged, std::string_view reason, StepEnd end) {
   DeleteFilePath(staged);
   Log("Self update: Odbijen:" + staged + " Razlog:" + std::string(reason));
-  return StepEnd::kRefused;
+  return end;
 }
 
 // The staged executable, made anew with the unpacked file's bytes and time, and kept open for
@@ -85,17 +87,18 @@ StepEnd SelfUpdate(std::string_view source, std::string_view target) {
   DeleteFilePath(staged);
   std::optional<File> staged_file = Stage(source, staged);
   Log("Self update: Ulaz:" + std::string(source) + " Izlaz:" + staged);
-  if (!staged_file) return Refuse(staged, "ne mogu zapisati " + staged);
+  if (!staged_file) return Refuse(staged, "ne mogu zapisati " + staged, StepEnd::kNotWritten);
   if (auto reason = Refusal(*staged_file, staged, target)) {
     staged_file->Close();
-    return Refuse(staged, *reason);
+    return Refuse(staged, *reason, StepEnd::kRefused);
   }
   // A batch file that could not be written is not started: an older one of that name would
   // run in its place.
   std::optional<File> batch = WriteBatch(target);
   if (!batch) {
     staged_file->Close();
-    return Refuse(staged, "ne mogu zapisati " + std::string(kSelfUpdateBatch));
+    return Refuse(staged, "ne mogu zapisati " + std::string(kSelfUpdateBatch),
+                  StepEnd::kNotWritten);
   }
   // Both stay as they are until this process has ended; the batch file's copy comes after.
   std::move(*staged_file).HoldUntilProcessEnds();

@@ -35,6 +35,11 @@ inline constexpr std::string_view kNothingNewRowText = "Trenutno nema novih verz
 inline constexpr std::string_view kReportsSentRowText = "Trenutne verzije su poslane";
 // ... and of a check that found new versions but could fetch the package of none of them.
 inline constexpr std::string_view kNotFetchedRowText = "Nove verzije nije moguće preuzeti...";
+// "Label_4" at the end of a check that could fetch none of the new versions' packages, and
+// after an installation that left only rows of packages that could not be fetched.
+inline constexpr std::string_view kNotFetchedText =
+    "Nove verzije postoje, ali ih nije moguće\r\n"
+    "preuzeti. Klikni 'IZLAZ' za izlaz iz programa";
 
 using NewVersionRow = std::vector<std::string>;
 

@@ -28,9 +28,6 @@ constexpr std::string_view kNothingNew =
     "Trenutno nema novih verzija\r\n"
     "programa. Klikni 'IZLAZ' za izlaz iz programa";
 constexpr std::string_view kReportsSent = "Trenutne verzije su poslane u VOQ\r\n...";
-constexpr std::string_view kNotFetched =
-    "Nove verzije postoje, ali ih nije moguće\r\n"
-    "preuzeti. Klikni 'IZLAZ' za izlaz iz programa";
 
 // The window and its controls are looked up by name at every use: pending messages are
 // processed in between.
@@ -169,9 +166,15 @@ bool CheckRow(int row, bool normal, const std::string& counter) {
   return !normal || CheckForNewVersion(program);
 }
 
-// `missed`: a new version was found whose package could not be had. When nothing else was
-// listed, the end says so, not that there is nothing new; its placeholder row fails an
-// installer run over it.
+// The placeholder row of new versions whose packages could not be had: an installer run
+// over it fails, so that nothing reports the check's versions as all installed.
+void AddNotFetchedRow() {
+  Grid("Grid_2").AddRow(MakePlaceholderRow(kNotFetchedRowText));
+  Log("Nove verzije NIJE moguće preuzeti");
+}
+
+// `missed`: a new version was found whose package could not be had. The end says so, not that
+// there is nothing new: its placeholder row comes below the rows listed, or alone.
 void ShowCheckEnd(bool normal, bool missed) {
   Progress().Disable();
   Progress().Hide();
@@ -185,10 +188,10 @@ void ShowCheckEnd(bool normal, bool missed) {
     Win().GetControl("instaliraj").Show();
     Win().GetControl("instaliraj").Enable();
     Log("IMA novih verzija");
+    if (normal && missed) AddNotFetchedRow();
   } else if (normal && missed) {
-    Label("Label_4").SetText(kNotFetched);
-    Grid("Grid_2").AddRow(MakePlaceholderRow(kNotFetchedRowText));
-    Log("Nove verzije NIJE moguće preuzeti");
+    Label("Label_4").SetText(kNotFetchedText);
+    AddNotFetchedRow();
     Win().GetControl("izlaz").Show();
   } else if (normal) {
     Label("Label_4").SetText(kNothingNew);

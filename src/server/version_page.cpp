@@ -26,4 +26,8 @@ bool IsHigherVersion(std::string_view offered, std::string_view installed) {
   return ReadNumber(offered) > ReadNumber(Trim(installed));
 }
 
+bool IsSameVersion(std::string_view a, std::string_view b) {
+  return !IsHigherVersion(a, b) && !IsHigherVersion(b, a);
+}
+
 }  // namespace voq

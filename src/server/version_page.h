@@ -26,5 +26,7 @@ VersionPage ReadVersionPage(std::string_view text);
 
 // Versions compare as the numbers they begin with: 5.10 equals 5.1 and is lower than 5.9.
 bool IsHigherVersion(std::string_view offered, std::string_view installed);
+// Two versions that compare equal by the same rule (5.10 and 5.1).
+bool IsSameVersion(std::string_view a, std::string_view b);
 
 }  // namespace voq

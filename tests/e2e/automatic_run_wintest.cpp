@@ -529,6 +529,73 @@ TEST_F(AutomaticRun, AnOlderPackageThanTheInstalledProgramIsRefusedUntilTheNewOn
   EXPECT_EQ(RacunReports(log), 3);
 }
 
+// The server has newer versions of both programs, but BLAG.EXE's package is missing: the
+// check lists RACUN.EXE and the row of new versions it could not fetch. RACUN.EXE is
+// installed, and the run ends after its pass without the success box, the rescan and the last
+// reports: BLAG.EXE stays old, and nothing may say that every new version was installed.
+TEST_F(AutomaticRun, ACheckThatFetchedSomePackagesInstallsThemAndEndsWithoutTheSuccessBox) {
+  const std::string newer = StampedProgram("Računovodstvo (v5.20)", "new build");
+  const std::string old_blagajna = test::Bytes(blagajna_);
+  OfferNewerRacun(newer);
+  ASSERT_TRUE(server_.PutFile("update/Demo/Centar/Blagajna/BLAG/BLAG.EXE.html",
+                              Page("Blagajna (v3.1)", "3.1")));
+  const std::vector<std::string> log = RunToTheEnd();
+  EXPECT_TRUE(test::Bytes(racun_) == newer) << "RACUN.EXE was not replaced";
+  EXPECT_TRUE(test::Bytes(blagajna_) == old_blagajna) << "BLAG.EXE was replaced";
+  ExpectInOrder(log,
+                {"ZIP  Download:OK", "ZIP  Download:Greška u prijenosu", "IMA novih verzija",
+                 "Nove verzije NIJE moguće preuzeti", "Raspakiran:" + kRacunPackage,
+                 "Instaliran:" + kRacunPackage, "Datoteka za instalaciju:VOQUPD\\UPDATE\\",
+                 "Izlaz iz programa."},
+                "log");
+  ExpectFailedPass(log);
+}
+
+// One folder in two slots (a slip in the settings dialog) with newer versions of both of its
+// programs: the first row of each installs it, the second finds it at the version its package
+// and its page offer, and has nothing left to do. The run ends as a success: the success box,
+// the rescan and the reports of the new versions.
+TEST_F(AutomaticRun, OneFolderInTwoSlotsInstallsEachProgramOnceAndSucceeds) {
+  const std::string folder = client_ + "\\programi\\racun";
+  const std::string gama = folder + "\\GAMA.EXE";
+  ASSERT_TRUE(test::PutFile(gama, StampedProgram("Gama (v1.07)", "old build")));
+  ASSERT_TRUE(WriteFileBytes(client_ + "\\Update.ini",
+                             "[Main]\r\nBroj=1001\r\nStranka=Demo\r\nPoslovnica=Centar\r\nServer=" +
+                                 server_.Address() + "\r\nOpis1=Racunovodstvo\r\nDir1=" + folder +
+                                 "\r\nOpis2=Kopija\r\nDir2=" + folder + "\r\n"));
+  const std::string new_racun = StampedProgram("Računovodstvo (v5.20)", "new build");
+  const std::string new_gama = StampedProgram("Gama (v1.08)", "new build");
+  for (const char* slot : {"Racunovodstvo", "Kopija"}) {
+    const std::string base = std::string("update/Demo/Centar/") + slot;
+    ASSERT_TRUE(
+        server_.PutFile(base + "/RACUN/RACUN.EXE.html", Page("Računovodstvo (v5.20)", "5.20")));
+    ASSERT_TRUE(server_.PutFile(base + "/GAMA/GAMA.EXE.html", Page("Gama (v1.08)", "1.08")));
+    for (const auto& [name, bytes] : {std::pair{"RACUN", new_racun}, std::pair{"GAMA", new_gama}}) {
+      std::optional<std::string> package =
+          BuildZipArchive(std::vector<ZipInput>{{std::string(name) + ".EXE", bytes, kJuly}});
+      ASSERT_TRUE(package);
+      ASSERT_TRUE(server_.PutFile(base + "/" + name + "/" + name + ".EXE.zip", *package));
+    }
+  }
+  const std::vector<std::string> log = RunToTheEnd();
+  EXPECT_TRUE(test::Bytes(racun_) == new_racun) << "RACUN.EXE was not replaced";
+  EXPECT_TRUE(test::Bytes(gama) == new_gama) << "GAMA.EXE was not replaced";
+  for (const std::string& line : log) {
+    EXPECT_FALSE(line.starts_with("Paket odbijen zbog verzije:")) << line;
+  }
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.starts_with("Instaliran:"); }),
+            2);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.starts_with("Raspakiran:"); }),
+            4);
+  ExpectInOrder(log,
+                {"IMA novih verzija", "Instaliran:", "Instaliran:",
+                 "Šaljem trenutnu verziju:?1001&Demo&Centar&Računovodstvo_(v5.20)&5.20&",
+                 "Trenutne verzije poslane", "Izlaz iz programa."},
+                "log");
+}
+
 // A folder slot so deep that the program's path has `length` characters: the shell's copy
 // cannot take it, so the copy fails without it (its line in the log), the program stays, and
 // the run ends after its one pass as a run with a failed copy does.

@@ -71,6 +71,23 @@ std::string ButtonStartingWith(HWND win, const std::string& start) {
   return ChildText(win, "Button", [&](const std::string& t) { return t.starts_with(start); });
 }
 
+// The label of the main window that starts with `start`, or "".
+std::string LabelStartingWith(HWND win, const std::string& start) {
+  return ChildText(win, "Static", [&](const std::string& t) { return t.starts_with(start); });
+}
+
+size_t Count(const std::vector<std::string>& log, const std::string& line) {
+  return static_cast<size_t>(std::count(log.begin(), log.end(), line));
+}
+
+// The end of an installation that left only rows no retry can install: the label says so and
+// "Izlaz" is offered, with no count-down on "Instaliraj".
+bool EndsWithRowsLeft(HWND win) {
+  return test::WaitFor([&] { return !LabelStartingWith(win, "Neke nove verzije").empty(); },
+                       seconds(60)) &&
+         !ButtonStartingWith(win, "Izlaz").empty() && ButtonStartingWith(win, "Instaliraj").empty();
+}
+
 // A client folder: its settings pointing at the test server, the updater, and program folders
 // as folder slots.
 class Client {
@@ -300,10 +317,11 @@ TEST_F(InstallRun, AFileHeldOpenLeavesTheOldProgramUntilTheRetryInstallsTheRowWh
   EXPECT_TRUE(p.WaitExit(seconds(60)).has_value());
 }
 
-// A package refused for an entry's name fails its row: the run ends in the count-down, with
-// no success box. A package that names no file of the program is simply not installed: the
-// run ends with the success box.
-TEST_F(InstallRun, ARefusedPackageEndsInTheCountDownOneWithoutTheProgramInTheSuccessBox) {
+// A package refused for an entry's name fails its row: no retry can mend it, so the run ends
+// with the window saying that a new version could not be installed, with "Izlaz", and no
+// success box. A package that names no file of the program is simply not installed: the run
+// ends with the success box.
+TEST_F(InstallRun, ARefusedPackageEndsWithTheExitOneWithoutTheProgramInTheSuccessBox) {
   struct Case {
     const char* what;
     std::vector<ZipInput> entries;
@@ -327,8 +345,7 @@ TEST_F(InstallRun, ARefusedPackageEndsInTheCountDownOneWithoutTheProgramInTheSuc
     HWND win = CheckAndInstall(p, client);
     ASSERT_NE(win, nullptr);
     if (c.refused) {
-      EXPECT_TRUE(test::WaitFor([&] { return ButtonStartingWith(win, "Instaliraj[") != ""; }))
-          << "no count-down";
+      EXPECT_TRUE(EndsWithRowsLeft(win));
       EXPECT_TRUE(client.Logged(std::string("Paket odbijen zbog datoteke:") + c.refused));
       EXPECT_EQ(p.WaitWindow("OK", true, std::chrono::milliseconds(500)), nullptr);  // no box
     } else {
@@ -345,6 +362,96 @@ TEST_F(InstallRun, ARefusedPackageEndsInTheCountDownOneWithoutTheProgramInTheSuc
     ::PostMessageW(win, WM_CLOSE, 0, 0);
     EXPECT_TRUE(p.WaitExit(seconds(60)).has_value());
   }
+}
+
+// FIN.EXE runs, and PLA.EXE's package brings an older program than the one installed (its page
+// was put up first). The count-down retries FIN.EXE alone: no retry can mend PLA's package, so
+// it is refused once. When FIN.EXE ends, the retry installs it, and the window says that some
+// new versions could not be installed and offers "Izlaz": no success box, no more count-down.
+TEST_F(InstallRun, ARowNoRetryCanInstallEndsWithTheExitNotAnEndlessCountDown) {
+  Client client(server_, test::BuildFile("voqupd.exe"));
+  std::string fin = client.AddSlot("Fin", "fin");
+  std::string pla = client.AddSlot("Pla", "pla");
+  std::string held = Bytes(test::BuildFile("tests/install/voq-held.exe"));
+  ASSERT_TRUE(WriteFileBytes(fin + "\\FIN.EXE", held + test::TextStamp("FIN (v2.1)")));
+  const std::string old_pla = "MZ old " + test::TextStamp("PLA (v5.0)");
+  ASSERT_TRUE(WriteFileBytes(pla + "\\PLA.EXE", old_pla));
+  const std::string new_fin = "MZ new " + test::TextStamp("FIN (v2.2)");
+  Offer("Fin/FIN/FIN.EXE", "FIN (v2.2)", "2.2", {{"FIN.EXE", new_fin, kJuly}});
+  Offer("Pla/PLA/PLA.EXE", "PLA (v5.1)", "5.1",
+        {{"PLA.EXE", "MZ older " + test::TextStamp("PLA (v4.9)"), kJuly}});
+  auto running = std::make_unique<Program>(fin + "\\FIN.EXE", "120000", fin);
+  ASSERT_TRUE(running->Started());
+
+  Program p(client.Exe(), "", client.Path());
+  HWND win = CheckAndInstall(p, client);
+  ASSERT_NE(win, nullptr);
+  const std::string refused =
+      "Paket odbijen zbog verzije:VOQUPD\\UPDATE\\K1\\PJ1\\Pla\\PLA\\"
+      "PLA.EXE.zip Verzija:4.9 Na disku je:5.0";
+  // Two retries of FIN.EXE while it runs.
+  const std::string fin_unpacked = "Raspakiran:VOQUPD\\UPDATE\\K1\\PJ1\\Fin\\FIN\\FIN.EXE.zip";
+  ASSERT_TRUE(test::WaitFor([&] { return Count(client.Log(), fin_unpacked) >= 3; }, seconds(40)))
+      << "no retries";
+  EXPECT_EQ(Count(client.Log(), refused), 1u);
+  EXPECT_FALSE(LabelStartingWith(win, "Program FIN (v2.2) nije moguće instalirati").empty());
+  running.reset();
+  std::string label;
+  ASSERT_TRUE(test::WaitFor(
+      [&] { return !(label = LabelStartingWith(win, "Neke nove verzije")).empty(); }, seconds(30)));
+  EXPECT_EQ(label,
+            "Neke nove verzije nije moguće instalirati,\r\nrazlog piše u logu. Klikni 'IZLAZ' za "
+            "izlaz iz programa");
+  EXPECT_TRUE(test::SaveWindowBitmap(win, test::BuildFile("rows_left_not_installed.bmp")));
+  EXPECT_EQ(Bytes(fin + "\\FIN.EXE"), new_fin);
+  EXPECT_EQ(Bytes(pla + "\\PLA.EXE"), old_pla);
+  EXPECT_FALSE(ButtonStartingWith(win, "Izlaz").empty());
+  // Neither the success box nor another count-down follows, and nothing is tried again.
+  EXPECT_EQ(p.WaitWindow("OK", true, seconds(3)), nullptr);
+  EXPECT_TRUE(ButtonStartingWith(win, "Instaliraj").empty());
+  const auto log = client.Log();
+  EXPECT_EQ(Count(log, refused), 1u);
+  EXPECT_EQ(Count(log, "Trenutne verzije poslane"), 0u);
+  ::PostMessageW(win, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(p.WaitExit(seconds(60)).has_value());
+}
+
+// Two newer versions, the package of PLA.EXE missing on the server: the check lists FIN.EXE
+// and, below it, the row of new versions it could not fetch. "Instaliraj" installs FIN.EXE,
+// then the window says that new versions could not be fetched: no success box, and no
+// count-down, for no retry can fetch it.
+TEST_F(InstallRun, WhatTheCheckFetchedIsInstalledThenTheWindowSaysTheRestWasNot) {
+  Client client(server_, test::BuildFile("voqupd.exe"));
+  std::string fin = client.AddSlot("Fin", "fin");
+  std::string pla = client.AddSlot("Pla", "pla");
+  ASSERT_TRUE(WriteFileBytes(fin + "\\FIN.EXE", "MZ old " + test::TextStamp("FIN (v2.1)")));
+  const std::string old_pla = "MZ old " + test::TextStamp("PLA (v5.0)");
+  ASSERT_TRUE(WriteFileBytes(pla + "\\PLA.EXE", old_pla));
+  const std::string new_fin = "MZ new " + test::TextStamp("FIN (v2.2)");
+  Offer("Fin/FIN/FIN.EXE", "FIN (v2.2)", "2.2", {{"FIN.EXE", new_fin, kJuly}});
+  ASSERT_TRUE(server_.PutFile("update/K1/PJ1/Pla/PLA/PLA.EXE.html", PageText("PLA (v5.1)", "5.1")));
+
+  Program p(client.Exe(), "", client.Path());
+  HWND win = CheckAndInstall(p, client);
+  ASSERT_NE(win, nullptr);
+  std::string label;
+  ASSERT_TRUE(test::WaitFor(
+      [&] { return !(label = LabelStartingWith(win, "Nove verzije postoje")).empty(); },
+      seconds(30)));
+  EXPECT_EQ(label,
+            "Nove verzije postoje, ali ih nije moguće\r\npreuzeti. Klikni 'IZLAZ' za izlaz iz "
+            "programa");
+  EXPECT_EQ(Bytes(fin + "\\FIN.EXE"), new_fin);
+  EXPECT_EQ(Bytes(pla + "\\PLA.EXE"), old_pla);
+  EXPECT_FALSE(ButtonStartingWith(win, "Izlaz").empty());
+  EXPECT_EQ(p.WaitWindow("OK", true, seconds(3)), nullptr);
+  EXPECT_TRUE(ButtonStartingWith(win, "Instaliraj").empty());
+  const auto log = client.Log();
+  EXPECT_EQ(Count(log, "Nove verzije NIJE moguće preuzeti"), 1u);
+  EXPECT_EQ(Count(log, "Datoteka za instalaciju:VOQUPD\\UPDATE\\"), 1u);
+  EXPECT_EQ(Count(log, "Trenutne verzije poslane"), 0u);
+  ::PostMessageW(win, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(p.WaitExit(seconds(60)).has_value());
 }
 
 class SelfUpdateRun : public InstallRun {
@@ -440,10 +547,49 @@ TEST_F(SelfUpdateRun, TheSignedNewVersionReplacesTheRunningUpdaterAndStarts) {
   EXPECT_EQ(::WaitForSingleObject(process.Get(), 30000), WAIT_OBJECT_0);
 }
 
+// ALFA.EXE lies in the updater's folder, and its package brings a newer updater after it.
+// The automatic run installs ALFA.EXE first; then the updater replaces itself, and the new one
+// starts. (Replaced first, the updater would end the run before ALFA.EXE, and every later run
+// would offer ALFA.EXE again and end there again.)
+TEST_F(SelfUpdateRun, AProgramsPackageThatBringsTheUpdaterInstallsTheProgramFirst) {
+  Client client(server_, Updater("old_a.exe"));
+  std::string folder = client.AddSlot("Alfa", "");
+  ASSERT_TRUE(WriteFileBytes(folder + "\\ALFA.EXE", "MZ old " + test::TextStamp("ALFA (v1.07)")));
+  const std::string new_alfa = "MZ new " + test::TextStamp("ALFA (v1.08)");
+  Offer("Alfa/ALFA/ALFA.EXE", "ALFA (v1.08)", "1.08",
+        {{"ALFA.EXE", new_alfa, kJuly}, {"VOQUPD.EXE", Bytes(Updater("new_a.exe")), kJuly}});
+  Program p(client.Exe(), "START", client.Path());
+  ASSERT_TRUE(p.Started());
+  auto code = p.WaitExit(seconds(90));  // the five-second notice closes by itself
+  ASSERT_TRUE(code.has_value()) << "the automatic run did not end";
+  EXPECT_EQ(*code, 0u);
+  HWND started = nullptr;
+  ASSERT_TRUE(
+      test::WaitFor([&] { return (started = FindTopWindow(kNewTitle)) != nullptr; }, seconds(60)));
+  // The new updater is closed before anything is checked: it must not outlive the test.
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(started, &pid);
+  UniqueKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
+  ::PostMessageW(started, WM_CLOSE, 0, 0);
+  EXPECT_EQ(::WaitForSingleObject(process.Get(), 30000), WAIT_OBJECT_0);
+  EXPECT_EQ(Bytes(folder + "\\ALFA.EXE"), new_alfa);
+  EXPECT_EQ(Bytes(client.Exe()), Bytes(Updater("new_a.exe")));
+  const auto log = client.Log();
+  const std::string package = "VOQUPD\\UPDATE\\K1\\PJ1\\Alfa\\ALFA\\ALFA.EXE.zip";
+  auto at = std::find(log.begin(), log.end(), "Raspakiran:" + package);
+  ASSERT_NE(at, log.end());
+  ASSERT_LT(at + 4, log.end());
+  EXPECT_EQ(*(at + 1), "Instaliran:" + package);  // ALFA.EXE
+  EXPECT_TRUE((at + 2)->starts_with("Self update: Ulaz:")) << *(at + 2);
+  EXPECT_EQ(*(at + 3), "Izlaz iz programa.");
+  EXPECT_EQ(*(at + 4), "Start programa");  // the new updater, interactively
+}
+
 // New versions that the signed running updater refuses: nothing is staged or started, and
 // the version is not copied onto its target either, neither onto the running updater nor onto
 // a second copy of the updater in another folder slot (which is not running, so a copy would
-// succeed). The row is not installed: the run counts as failed and the count-down begins.
+// succeed). The row is not installed: the run counts as failed, and as no retry can mend a
+// refusal, the window says so and offers "Izlaz" (no count-down).
 TEST_F(SelfUpdateRun, RefusedVersionsAreNotInstalled) {
   struct Case {
     const char* what;
@@ -475,7 +621,7 @@ TEST_F(SelfUpdateRun, RefusedVersionsAreNotInstalled) {
     ASSERT_TRUE(test::WaitFor(
         [&] { return client.Logged("Self update: Odbijen:" + staged + " Razlog:" + c.reason); },
         seconds(60)));
-    EXPECT_TRUE(test::WaitFor([&] { return ButtonStartingWith(win, "Instaliraj[") != ""; }));
+    EXPECT_TRUE(EndsWithRowsLeft(win));
     EXPECT_EQ(Bytes(target), old_updater);
     EXPECT_EQ(Bytes(client.Exe()), old_updater);
     EXPECT_FALSE(FileExists(staged));

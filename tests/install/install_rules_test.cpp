@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace voq {
 namespace {
 
@@ -99,6 +103,40 @@ TEST(InstallRules, HooksByTheEndOfThePath) {
   }
   EXPECT_TRUE(IsUpdaterFile("C:\\PROG\\XVOQUPD.EXE"));
   EXPECT_FALSE(IsUpdaterFile("OQUPD.EXE"));
+}
+
+// The order of a row's entries: the others as the archive lists them, then the program's own
+// file, then whatever replaces the updater (its process ends there).
+TEST(InstallRules, TheProgramsFileAndThenTheUpdaterGoLast) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> entries;
+    std::optional<size_t> program;
+    std::vector<size_t> first, last;
+  };
+  const Case cases[] = {
+      {"a program's package", {"FIN.HLP", "FIN.EXE", "FIN.DLL"}, 1, {0, 2}, {1}},
+      {"the updater in a program's package, before the program",
+       {"VOQUPD.EXE", "ALFA.EXE", "ALFA.HLP"},
+       1,
+       {2},
+       {1, 0}},
+      {"the updater's own package", {"VOQUPD.HLP", "voqupd.exe", "LAST.TXT"}, 1, {0, 2}, {1}},
+      {"two entries that replace the updater",
+       {"OLDVOQUPD.EXE", "A.EXE", "VOQUPD.EXE"},
+       1,
+       {},
+       {1, 0, 2}},
+      {"no entry is the program", {"README.TXT", "IN.EXE"}, std::nullopt, {0, 1}, {}},
+      {"no entry is the program, an updater", {"VOQUPD.EXE", "X.TXT"}, std::nullopt, {1}, {0}},
+      {"no entries", {}, std::nullopt, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const EntryOrder order = InstallOrder(c.entries, c.program);
+    EXPECT_EQ(order.first, c.first);
+    EXPECT_EQ(order.last, c.last);
+  }
 }
 
 TEST(InstallRules, TextsOfTheWindow) {

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "gui/gui.h"
 #include "install/install.h"
+#include "install/install_rules.h"
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/unique_handle.h"
@@ -91,14 +92,25 @@ class Installer : public test::MainWindowTest {
   gui::Button& InstallButton() { return win_->GetButton("instaliraj"); }
   std::string Status(int row) { return Grid().Cell(row, 1); }
   void AddRow(const std::string& url, const std::string& exe, const std::string& status = "0",
-              const std::string& program = "FIN (v2.2)") {
-    Grid().AddRow(
-        {status, program, "Financije", "2.2", "", "", exe, "10:00:00", "15.07.24", url, "T", ""});
+              const std::string& program = "FIN (v2.2)", const std::string& page_version = "2.2") {
+    Grid().AddRow({status, program, "Financije", page_version, "", "", exe, "10:00:00", "15.07.24",
+                   url, "T", ""});
   }
   void PutFinPackage(std::vector<ZipInput> entries) {
     ASSERT_TRUE(test::PutArchive(kFinPackage, entries));
   }
   bool CountingDown() { return win_->GetTimer("brojac").Enabled(); }
+  // A run that left only rows no retry can install: no count-down and no box; the window says
+  // so (`text` in "Label_4") and offers "izlaz".
+  void ExpectRowsLeft(std::string_view text = kNotInstalledText) {
+    EXPECT_FALSE(CountingDown());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(win_->GetLabel("Label_4").Text(), text);
+    EXPECT_FALSE(InstallButton().Visible());
+    EXPECT_TRUE(win_->GetButton("izlaz").Visible());
+    EXPECT_EQ(InstallButton().Caption(), "Instaliraj");
+    EXPECT_EQ(nInstallTicks, 0);
+  }
   // The program's file held open as a running program holds it (no writing shared).
   static UniqueFile Hold(const std::string& path) {
     return UniqueFile(::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -322,20 +334,31 @@ TEST_F(Installer, ADataFolderTableThatCannotBeWrittenFailsItsRow) {
 
 // The package's program is read as the scan reads it, and installed only when it is newer
 // than the installed one: a package left from an earlier version (a maker who put up the page
-// first) is refused, the row keeps its status, and the next run tries again.
+// first) is refused, the row keeps its status, no retry tries it again, and the next check
+// tries again. A program that already carries the package's version, the one its page
+// offers, counts as installed: nothing is left to do.
 TEST_F(Installer, APackageWhoseProgramIsNotNewerIsRefused) {
   ASSERT_TRUE(test::PutFile(Fin("FIN.EXE"), test::StampedExe(test::TextStamp("FIN (v2.2)"))));
+  enum class End { kRefused, kInstalledAlready, kInstalled };
   struct Case {
     const char* what;
-    std::string program;  // FIN.EXE as the package brings it
-    const char* offered;  // its version in the log, or nullptr when it is installed
+    std::string program;       // FIN.EXE as the package brings it
+    const char* page_version;  // what the page offered
+    End end;
+    const char* offered;  // its version in the log of a refusal
   };
   const Case cases[] = {
-      {"older", test::StampedExe(test::TextStamp("FIN (v2.1)")), "2.1"},
-      {"the same", test::StampedExe(test::TextStamp("FIN (v2.2)") + "other build"), "2.2"},
-      {"the same, written otherwise", test::StampedExe(test::TextStamp("FIN (v2.20)")), "2.20"},
-      {"no stamp", "MZ no stamp", ""},
-      {"newer than the page", test::StampedExe(test::TextStamp("FIN (v2.3)")), nullptr},
+      {"older", test::StampedExe(test::TextStamp("FIN (v2.1)")), "2.2", End::kRefused, "2.1"},
+      {"the same, older than the page",
+       test::StampedExe(test::TextStamp("FIN (v2.2)") + "other build"), "2.3", End::kRefused,
+       "2.2"},
+      {"no stamp", "MZ no stamp", "2.2", End::kRefused, ""},
+      {"the same as the page", test::StampedExe(test::TextStamp("FIN (v2.2)") + "other build"),
+       "2.2", End::kInstalledAlready, nullptr},
+      {"the same, written otherwise", test::StampedExe(test::TextStamp("FIN (v2.20)")), "2.2",
+       End::kInstalledAlready, nullptr},
+      {"newer than the page", test::StampedExe(test::TextStamp("FIN (v2.3)")), "2.2",
+       End::kInstalled, nullptr},
   };
   const std::string package = kFinPackage;
   for (const Case& c : cases) {
@@ -344,25 +367,39 @@ TEST_F(Installer, APackageWhoseProgramIsNotNewerIsRefused) {
     Grid().DeleteAllRows();
     boxes_.Forget();
     PutFinPackage({{"FIN.HLP", "new help", kJuly}, {"FIN.EXE", c.program, kJuly}});
-    AddRow(kFinUrl, Fin("FIN.EXE"), "1");  // the page says 2.2
+    AddRow(kFinUrl, Fin("FIN.EXE"), "1", "FIN (v2.2)", c.page_version);
     const std::string installed = Bytes(Fin("FIN.EXE"));
     INSTALIRAJ();
-    if (c.offered) {
-      EXPECT_EQ(
-          test::LogFileTexts(),
-          (std::vector<std::string>{"Datoteka za instalaciju:" + package, "Raspakiran:" + package,
-                                    "Paket odbijen zbog verzije:" + package +
-                                        " Verzija:" + c.offered + " Na disku je:2.2"}));
-      EXPECT_EQ(Bytes(Fin("FIN.EXE")), installed);
-      EXPECT_FALSE(FileExists(Fin("FIN.HLP")));
-      EXPECT_EQ(Status(1), "1");
-      EXPECT_TRUE(CountingDown());
-      EXPECT_TRUE(Boxes().empty());
-    } else {
-      EXPECT_EQ(Bytes(Fin("FIN.EXE")), c.program);
-      EXPECT_EQ(Bytes(Fin("FIN.HLP")), "new help");
-      EXPECT_EQ(Boxes(), SuccessBoxes());
+    const std::vector<std::string> unpacked = {"Datoteka za instalaciju:" + package,
+                                               "Raspakiran:" + package};
+    switch (c.end) {
+      case End::kRefused: {
+        std::vector<std::string> refused = unpacked;
+        refused.push_back("Paket odbijen zbog verzije:" + package + " Verzija:" + c.offered +
+                          " Na disku je:2.2");
+        EXPECT_EQ(test::LogFileTexts(), refused);
+        EXPECT_EQ(Bytes(Fin("FIN.EXE")), installed);
+        EXPECT_FALSE(FileExists(Fin("FIN.HLP")));
+        EXPECT_EQ(Status(1), "1");
+        ExpectRowsLeft();
+        break;
+      }
+      case End::kInstalledAlready:
+        EXPECT_EQ(test::LogFileTexts(), unpacked);
+        EXPECT_EQ(Bytes(Fin("FIN.EXE")), installed);  // nothing copied
+        EXPECT_FALSE(FileExists(Fin("FIN.HLP")));
+        EXPECT_EQ(Boxes(), SuccessBoxes());
+        EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
+        break;
+      case End::kInstalled:
+        EXPECT_EQ(Bytes(Fin("FIN.EXE")), c.program);
+        EXPECT_EQ(Bytes(Fin("FIN.HLP")), "new help");
+        EXPECT_EQ(Boxes(), SuccessBoxes());
+        ASSERT_TRUE(test::PutFile(Fin("FIN.EXE"), installed));
+        break;
     }
+    DeleteFilePath(Fin("FIN.HLP"));
+    win_->GetButton("izlaz").Hide();
   }
 }
 
@@ -386,7 +423,7 @@ TEST_F(Installer, AWindowsProgramsVersionIsItsResourceStamp) {
   const std::string package = kFinPackage;
   EXPECT_EQ(test::LogFileTexts().back(),
             "Paket odbijen zbog verzije:" + package + " Verzija:5.10 Na disku je:5.10");
-  EXPECT_TRUE(CountingDown());
+  ExpectRowsLeft();
 }
 
 TEST_F(Installer, EachRowIsTestedOnItsOwn) {
@@ -479,7 +516,7 @@ std::string ShortFileName(const std::string& path) {
 }
 
 // A package refused for an entry's name is not installed: the other rows are, and the refused
-// row keeps its status and fails the run, so that the count-down follows.
+// row keeps its status and fails the run. No retry can mend it: no count-down follows.
 TEST_F(Installer, HostilePackagesTouchNothingAndFailTheirRow) {
   // The package's other name, the one its folder lists for programs that know only 8.3 names.
   ASSERT_TRUE(test::PutArchive(kFinPackage, std::vector<ZipInput>{{"FIN.EXE", "new", kJuly}}));
@@ -546,15 +583,15 @@ TEST_F(Installer, HostilePackagesTouchNothingAndFailTheirRow) {
     EXPECT_EQ(Bytes(Pla("PLA.EXE")), kNewPla);
     EXPECT_EQ(Status(1), "0");
     EXPECT_EQ(Status(2), "2");
-    EXPECT_TRUE(CountingDown());
-    EXPECT_TRUE(Boxes().empty());  // no success box
+    ExpectRowsLeft();  // no success box
+    win_->GetButton("izlaz").Hide();
     ASSERT_TRUE(test::PutFile(Pla("PLA.EXE"), "old PLA"));
   }
 }
 
 // A package that the check stored but that cannot be read, or unpacked whole, fails its row:
-// nothing of it is copied, the log names it, the row keeps its status and the count-down
-// follows (no success box says it was installed).
+// nothing of it is copied, the log names it, the row keeps its status, and no success box says
+// it was installed. No retry over the same package can mend it: no count-down.
 TEST_F(Installer, DamagedPackagesFailTheirRow) {
   std::vector<ZipInput> entries = {{"FIN.EXE", kNewFin, kJuly},
                                    {"FIN.DBF", std::string(40000, 't'), kJuly},
@@ -595,8 +632,8 @@ TEST_F(Installer, DamagedPackagesFailTheirRow) {
     EXPECT_EQ(Bytes(Fin("FIN.DBF")), "good table");
     EXPECT_FALSE(FileExists(Fin("FIN.HLP")));
     EXPECT_EQ(Status(1), "0");
-    EXPECT_TRUE(CountingDown());
-    EXPECT_TRUE(Boxes().empty());
+    ExpectRowsLeft();
+    win_->GetButton("izlaz").Hide();
   }
   EXPECT_FALSE(FileExists(std::string(kFinUnpacked) + "FIN.DBF"));
 
@@ -611,7 +648,7 @@ TEST_F(Installer, DamagedPackagesFailTheirRow) {
 
 // An earlier run's unpacked copy that cannot be deleted (held open by a program that shares
 // no deleting) is not what the package holds now: this run could not unpack the package
-// whole, so nothing of it is installed and the row waits for the retry.
+// whole, so nothing of it is installed and the row waits for the next check.
 TEST_F(Installer, APackageThisRunCouldNotUnpackWholeIsNotInstalled) {
   PutFinPackage({{"FIN.EXE", kNewFin, kJuly}, {"FIN.DBF", "new table", kJuly}});
   const std::string stale = std::string(kFinUnpacked) + "FIN.DBF";
@@ -630,25 +667,46 @@ TEST_F(Installer, APackageThisRunCouldNotUnpackWholeIsNotInstalled) {
             (std::vector<std::string>{"Datoteka za instalaciju:" + package,
                                       "Paket nije moguće raspakirati:" + package}));
   EXPECT_EQ(Status(1), "0");
-  EXPECT_TRUE(CountingDown());
-  EXPECT_TRUE(Boxes().empty());
+  ExpectRowsLeft();
 }
 
 // A refused package fails its row whatever status the row had: a row found in use by an
-// earlier run stays at 1, and every retry refuses the package again.
-TEST_F(Installer, ARefusedPackageFailsEveryRetryOverItsRow) {
-  PutFinPackage({{"FIN.EXE", "valid", kJuly}, {"fin.exe", "tiny", kJuly}});
-  AddRow(kFinUrl, Fin("FIN.EXE"), "1");
-  INSTALIRAJ();
+// earlier run stays at 1. The count-down that a program in use starts retries that program
+// alone: the refused row is not tried again (no retry can mend it), so its refusal is logged
+// once. Once the program is installed, the window says that a new version could not be
+// installed and offers "izlaz": no success box, no rescan and no report.
+TEST_F(Installer, ARowRefusedForItsPackageIsNotRetriedByTheCountDown) {
+  ASSERT_TRUE(test::PutArchive(
+      kPlaPackage, std::vector<ZipInput>{{"PLA.EXE", kNewPla, kJuly}, {"pla.exe", "tiny", kJuly}}));
+  AddRow(kPlaUrl, Pla("PLA.EXE"), "1", "PLA (v5.2)", "5.2");
+  UniqueFile running = FailWithProgramInUse();
   EXPECT_EQ(Status(1), "1");
+  EXPECT_EQ(Status(2), "1");
+  for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);  // FIN.EXE still in use
   EXPECT_TRUE(CountingDown());
+  InstallButton().Click();  // pressed while the count-down runs: a retry as well
+  EXPECT_TRUE(CountingDown());
+  running.Reset();
   for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), kNewFin);
+  EXPECT_EQ(Bytes(Pla("PLA.EXE")), "old PLA");
   EXPECT_EQ(Status(1), "1");
-  EXPECT_TRUE(CountingDown());
-  EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
+  EXPECT_EQ(Status(2), "2");
+  ExpectRowsLeft();
   auto texts = test::LogFileTexts();
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Paket odbijen zbog datoteke:fin.exe"), 2);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Paket odbijen zbog datoteke:pla.exe"), 1);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Raspakiran:") + kFinPackage), 4);
+  EXPECT_EQ(
+      std::count(texts.begin(), texts.end(), std::string("Datoteka za instalaciju:") + kPlaPackage),
+      1);
+
+  // A check lists the rows anew: the next run tries the refused package again.
+  Grid().DeleteAllRows();
+  StopInstallCountdown();
+  AddRow(kPlaUrl, Pla("PLA.EXE"), "0", "PLA (v5.2)", "5.2");
+  INSTALIRAJ();
+  texts = test::LogFileTexts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Paket odbijen zbog datoteke:pla.exe"), 2);
 }
 
 // The package's tables carry July's time whatever the season of the run: installed a second
@@ -668,6 +726,47 @@ TEST_F(Installer, ASecondInstallOfTheSamePackageRefreshesNoTable) {
     EXPECT_TRUE(FileExists(Fin("DATA\\GORVEL\\bckqen1.zip")));
     EXPECT_FALSE(FileExists(Fin("DATA\\GORVEL\\bckqen2.zip")));
   }
+}
+
+// A data-folder table held open by another program cannot be replaced: the tables are backed
+// up once, before the first try, and every retry of the count-down tries the copy again
+// without another backup of the same tables. Once replaced, a later refresh backs them up anew.
+TEST_F(Installer, ARetryOverATableThatCouldNotBeWrittenBacksItUpOnce) {
+  PutFinPackage({{"QENDEF.DBF", "new table", kJuly}, {"FIN.EXE", kNewFin, kJuly}});
+  const std::string table = Fin("DATA\\GORVEL\\QENDEF.DBF");
+  ASSERT_TRUE(test::PutFile(table, "old table"));
+  ASSERT_TRUE(test::SetLocalTime(table, {2024, 7, 1, 9, 0, 0}));
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  UniqueFile held = Hold(table);
+  ASSERT_TRUE(held);
+  LSTART = true;  // nobody watches: the shell shows no error display
+  INSTALIRAJ();
+  for (int retry = 1; retry <= 2; ++retry) {
+    for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
+  }
+  EXPECT_TRUE(CountingDown());
+  const std::string refused = "Information|Nisam uspio zapisati datoteku " + table + "|0";
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{refused, refused, refused}));
+  EXPECT_TRUE(FileExists(Fin("DATA\\GORVEL\\bckqen1.zip")));
+  EXPECT_FALSE(FileExists(Fin("DATA\\GORVEL\\bckqen2.zip")));
+
+  held.Reset();
+  boxes_.Forget();
+  for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
+  EXPECT_EQ(Bytes(table), "new table");
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), kNewFin);
+  EXPECT_EQ(Boxes(), SuccessBoxes());
+  EXPECT_FALSE(FileExists(Fin("DATA\\GORVEL\\bckqen2.zip")));
+
+  // The next version's table, in a later run of the same window: backed up before it is
+  // replaced.
+  PutFinPackage({{"QENDEF.DBF", "newer table", DosFromDateTime({2024, 8, 1, 11, 0, 0})},
+                 {"FIN.EXE", test::StampedExe(test::TextStamp("FIN (v2.3)")), kJuly}});
+  Grid().DeleteAllRows();
+  AddRow(kFinUrl, Fin("FIN.EXE"), "0", "FIN (v2.3)", "2.3");
+  INSTALIRAJ();
+  EXPECT_EQ(Bytes(table), "newer table");
+  EXPECT_TRUE(FileExists(Fin("DATA\\GORVEL\\bckqen2.zip")));
 }
 
 // Keys that change the tables or start another long operation are ignored while the installer
@@ -870,8 +969,57 @@ TEST_F(SelfUpdate, ARefusedUpdaterIsNotCopiedOntoASecondCopy) {
   EXPECT_EQ(Bytes(Voq("VOQ", "VOQUPD.HLP")), "help first");
   EXPECT_EQ(Bytes(Voq("VOQ", "LAST.TXT")), "after it");
   EXPECT_EQ(Status(1), "0");
-  EXPECT_TRUE(CountingDown());
-  EXPECT_TRUE(Boxes().empty());  // neither the notice of a self-update nor the success box
+  // Neither the notice of a self-update nor the success box; no retry can mend a refusal.
+  ExpectRowsLeft();
+}
+
+// A program's package that also brings the updater: the updater's entry goes after the
+// program's own file, and only once every other entry of the row went through (here its
+// replacement is refused, for the test program that stands for the running updater is not
+// signed). A file of the row that cannot be copied keeps both the old program and the old
+// updater.
+TEST_F(SelfUpdate, AProgramsPackageReplacesTheUpdaterAfterTheProgram) {
+  const std::string updater = Fin("VOQUPD.EXE");
+  const std::string package = kFinPackage;
+  const std::string staged = updater + ".NEW";
+  for (bool held_help : {false, true}) {
+    SCOPED_TRACE(held_help ? "a file of the row held open" : "every file free");
+    ::DeleteFileW(L"update.log");
+    Grid().DeleteAllRows();
+    boxes_.Forget();
+    ASSERT_TRUE(test::PutFile(Fin("FIN.EXE"), "old FIN"));
+    ASSERT_TRUE(test::PutFile(Fin("FIN.HLP"), "old help"));
+    ASSERT_TRUE(test::PutFile(updater, "old updater"));
+    PutFinPackage({{"VOQUPD.EXE", kNewUpdater, kJuly},
+                   {"FIN.EXE", kNewFin, kJuly},
+                   {"FIN.HLP", "new help", kJuly}});
+    AddRow(kFinUrl, Fin("FIN.EXE"));
+    UniqueFile held = held_help ? Hold(Fin("FIN.HLP")) : UniqueFile();
+    LSTART = true;
+    INSTALIRAJ();
+    held.Reset();
+    auto texts = test::LogFileTexts();
+    EXPECT_EQ(Bytes(updater), "old updater");
+    if (held_help) {
+      EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
+      EXPECT_EQ(texts.size(), 4u);  // the copy's line and one "Instaliran:", for FIN.HLP
+      for (const std::string& t : texts) EXPECT_FALSE(t.starts_with("Self update:")) << t;
+      EXPECT_TRUE(CountingDown());
+    } else {
+      EXPECT_EQ(Bytes(Fin("FIN.EXE")), kNewFin);
+      EXPECT_EQ(Bytes(Fin("FIN.HLP")), "new help");
+      EXPECT_EQ(texts,
+                (std::vector<std::string>{
+                    "Datoteka za instalaciju:" + package, "Raspakiran:" + package,
+                    "Instaliran:" + package, "Instaliran:" + package,
+                    "Self update: Ulaz:" + std::string(kFinUnpacked) + "VOQUPD.EXE Izlaz:" + staged,
+                    "Self update: Odbijen:" + staged + " Razlog:program koji radi nije potpisan",
+                    "Instaliran:" + package}));
+      ExpectRowsLeft();
+    }
+    StopInstallCountdown();
+    win_->GetButton("izlaz").Hide();
+  }
 }
 
 TEST_F(SelfUpdate, APercentSignInThePathIsRefused) {
@@ -884,10 +1032,11 @@ TEST_F(SelfUpdate, APercentSignInThePathIsRefused) {
   EXPECT_FALSE(FileExists(staged));
   EXPECT_FALSE(FileExists("slfupd.bat"));
   EXPECT_EQ(Bytes(Voq("100%", "VOQUPD.EXE")), "old updater");
-  EXPECT_TRUE(CountingDown());
+  ExpectRowsLeft();
 }
 
-// A staged copy that cannot be made is refused as what it is, before any signature check.
+// A staged copy that cannot be made is refused as what it is, before any signature check; a
+// retry may mend it (the file let go), so the count-down follows.
 TEST_F(SelfUpdate, AStagedCopyThatCannotBeWrittenIsRefusedAsSuch) {
   const std::string staged = Voq("VOQ", "voqupd.exe.NEW");
   struct Case {

@@ -156,7 +156,8 @@ TEST_F(UpdateCheck, SeveralRowsHigherEqualLowerMissingAndBroken) {
                    "ZIP  Download:Greška u prijenosu",
                    report("Zeta&1.0&__&__&C:\\PROG\\ZETA.EXE&0&Racun&T&"),
                    "HTML Download:/update/" + base + "ZETA/ZETA.EXE.html",
-                   "IMA novih verzija"}));
+                   "IMA novih verzija",
+                   "Nove verzije NIJE moguće preuzeti"}));
   auto reported = [&](const std::string& fields) {
     return Raw("/cgi-bin/VERZIJEN.CGI?1001&K1&PJ1&" + fields);
   };
@@ -180,8 +181,11 @@ TEST_F(UpdateCheck, SeveralRowsHigherEqualLowerMissingAndBroken) {
              Raw("/cgi-bin/logiraj.cgi?/update/" + base + "EPSI/EPSI.EXE.zip&ERROR&_404_Not_Found"),
              reported("Zeta&1.0&__&__&C:\\PROG\\ZETA.EXE&0&Racun&T&"),
              Web("/update/" + base + "ZETA/ZETA.EXE.html")}));
+  // EPSI's package could not be had: the placeholder of new versions not fetched follows.
   EXPECT_EQ(Grid2Rows(), (Rows{{"0", "Alfa (v2.1)", "Stranica", "2.1", "", "", "C:\\PROG\\ALFA.EXE",
-                                "11:12:13", "02.03.24", base + "ALFA/ALFA.EXE.zip", "T", ""}}));
+                                "11:12:13", "02.03.24", base + "ALFA/ALFA.EXE.zip", "T", ""},
+                               {"0", "Nove verzije nije moguće preuzeti...", "", "", "", "", "", "",
+                                "", "", "", ""}}));
   EXPECT_EQ(Local("voqupd\\update\\K1\\PJ1\\Racun\\ALFA\\ALFA.EXE.zip"), "PK alfa");
   EXPECT_FALSE(FileExists("voqupd\\update\\K1\\PJ1\\Racun\\EPSI\\EPSI.EXE.zip"));
   EXPECT_FALSE(FileExists("voqupd\\update\\K1\\PJ1\\Racun\\win\\BETA\\BETA.EXE.zip"));
@@ -468,10 +472,14 @@ TEST_F(UpdateCheck, BadAnswersSpoilOnlyTheirOwnRow) {
     const char* failure =
         page ? "HTML Download: nema datoteke" : "ZIP  Download:Greška u prijenosu";
     EXPECT_NE(std::find(log.begin(), log.end(), failure), log.end());
-    EXPECT_EQ(log.back(), "IMA novih verzija");
-    // The next row had its turn and was listed; the spoilt one was not.
-    EXPECT_EQ(Grid2Rows().size(), 1u);
+    // The next row had its turn and was listed; the spoilt one was not. A package that could
+    // not be had leaves the placeholder of new versions not fetched below it.
+    EXPECT_EQ(log.back(), page ? "IMA novih verzija" : "Nove verzije NIJE moguće preuzeti");
+    EXPECT_EQ(Grid2Rows().size(), page ? 1u : 2u);
     EXPECT_EQ(Grid2().Cell(1, 2), "Good (v2)");
+    if (!page) {
+      EXPECT_EQ(Grid2().Cell(2, 2), "Nove verzije nije moguće preuzeti...");
+    }
     EXPECT_EQ(Local("voqupd\\update\\K1\\PJ1\\Racun\\GOOD\\GOOD.EXE.zip"), "PK good");
     EXPECT_EQ(Local(bad + "zip"), "PK older");
     EXPECT_EQ(Local(bad + "html"), page ? PageText("Bad (v1)", "1") : PageText("Bad (v9)", "9"));
