@@ -44,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view whole = voq::BodyOf(answer);
   if (scan.HeaderComplete()) {
     Check(body == whole);
-    Check(scan.NotFound() == (whole.find(voq::kNotFoundText) != std::string_view::npos));
+    const bool package = whole.starts_with(voq::kZipLocalHeaderSignature);
+    Check(scan.ZipArchive() == package);
+    Check(scan.NotFound() ==
+          (!package && whole.find(voq::kNotFoundText) != std::string_view::npos));
   }
   Check(bare_body == answer);
   voq::FindContentLength(answer);

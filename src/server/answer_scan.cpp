@@ -49,7 +49,10 @@ std::string_view AnswerScanner::Feed(std::string_view bytes) {
 void AnswerScanner::ScanBody(std::string_view body) {
   if (body.empty()) return;
   body_size_ += body.size();
-  if (not_found_) return;
+  // The text is longer than the signature, so the body's start is known before any match.
+  if (lead_.size() < kZipLocalHeaderSignature.size())
+    lead_.append(body.substr(0, kZipLocalHeaderSignature.size() - lead_.size()));
+  if (not_found_ || ZipArchive()) return;
   constexpr size_t keep = kNotFoundText.size() - 1;
   std::string seam = tail_;
   seam.append(body.substr(0, std::min(body.size(), keep)));

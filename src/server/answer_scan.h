@@ -22,7 +22,12 @@ inline constexpr size_t kMaxHeaderBlock = 64 * 1024;       // status line and he
 inline constexpr uint64_t kMaxDownloadBody = 2ull << 30;   // one downloaded file, 2 GiB
 inline constexpr size_t kMaxRawAnswer = 16 * 1024 * 1024;  // a raw answer kept by CGIBIN
 
+// The update server's answer for a missing file may come with status 200: a body holding this
+// text is taken for that page, unless the body is a ZIP archive (it begins with a local file
+// header). An entry stored without compression holds its file's bytes as they are, and a
+// program (voqupd.exe among them) can hold the text.
 inline constexpr std::string_view kNotFoundText = "404 Not Found";
+inline constexpr std::string_view kZipLocalHeaderSignature = "PK\x03\x04";
 
 // What a header block announces.
 struct AnswerHead {
@@ -43,7 +48,7 @@ std::optional<int> StatusCode(std::string_view status_line);
 // download log request carries the error word.
 enum class DownloadVerdict {
   kStored,       // a 2xx answer, ended by the server's close, with the body it announced
-  kNotFound,     // a 2xx answer whose body holds "404 Not Found": the file is missing
+  kNotFound,     // a 2xx answer whose body holds "404 Not Found" and is not a ZIP archive
   kNoAnswer,     // not a byte arrived: the server closed or reset the connection at once
   kNotAnAnswer,  // no header block, a header block past its bound, or no status line
   kErrorStatus,  // a status other than 2xx (404, 500, a redirect, ...)
@@ -76,8 +81,11 @@ class AnswerScanner {
   bool HeaderTooLarge() const { return head_too_large_; }
   const AnswerHead& Head() const { return head_; }
   std::optional<uint64_t> ContentLength() const { return head_.content_length; }
-  // The body holds "404 Not Found" somewhere (also across block boundaries).
+  // The body holds "404 Not Found" somewhere (also across block boundaries) and does not begin
+  // with kZipLocalHeaderSignature.
   bool NotFound() const { return not_found_; }
+  // The body begins with kZipLocalHeaderSignature: a package, never the not-found page.
+  bool ZipArchive() const { return lead_ == kZipLocalHeaderSignature; }
   uint64_t BodySize() const { return body_size_; }
 
  private:
@@ -90,6 +98,7 @@ class AnswerScanner {
   std::string first_body_;  // body bytes that arrived with the end of the header block
   AnswerHead head_;
   bool not_found_ = false;
+  std::string lead_;  // the first body bytes, up to the size of kZipLocalHeaderSignature
   std::string tail_;  // the last body bytes, for a text cut between two blocks
   uint64_t body_size_ = 0;
 };

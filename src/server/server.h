@@ -28,12 +28,13 @@ bool ISINTERNET();
 // Fetches a server path (beginning with "/") from the "Server" of "Update.ini" into the
 // download folder; true when the body was stored there. False when the server could not be
 // reached (after the information box), or when the answer is not the whole file: the file
-// is missing ("404 Not Found" in the body), the status is not 2xx, nothing or no answer came,
-// the transfer was cut or reset, or the body differs from its Content-Length (the rules are
-// those of JudgeDownload, server/answer_scan.h). False too when the whole answer could not
-// be put in place (a folder, the file or its move failed: an older file held open by another
-// program), which the log says with the reason. A path with a ".." part is not fetched and
-// fails the same way. A failed download stores nothing and leaves an older file in place.
+// is missing ("404 Not Found" in a body that does not begin as a ZIP archive does: a package
+// whose entry is stored uncompressed may hold the text), the status is not 2xx, nothing or no
+// answer came, the transfer was cut or reset, or the body differs from its Content-Length (the
+// rules are those of JudgeDownload, server/answer_scan.h). False too when the whole answer
+// could not be put in place (a folder, the file or its move failed: an older file held open by
+// another program), which the log says with the reason. A path with a ".." part is not fetched
+// and fails the same way. A failed download stores nothing and leaves an older file in place.
 bool DOWNLOAD1(std::string_view cPath);
 
 // The routines beside the update check; nothing of the running program calls them.

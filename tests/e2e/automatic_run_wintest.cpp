@@ -18,6 +18,7 @@
 #include "platform/wide.h"
 #include "support/install_fixtures.h"
 #include "support/log_lines.h"
+#include "support/raw_zip.h"
 #include "support/refserver_control.h"
 #include "support/stamps.h"
 #include "support/win_driver.h"
@@ -639,6 +640,32 @@ TEST_F(AutomaticRunLongPath, ProgramOf300CharactersStaysAndTheRunEnds) {
 // Under Wine a path this long overruns the shell's stack inside its copy.
 TEST_F(AutomaticRunLongPath, ProgramOf1000CharactersStaysAndTheRunEnds) {
   RunWithProgramPathOf(1000);
+}
+
+// RACUN.EXE's package stores its entry without compression, and the program's bytes hold the
+// text "404 Not Found" (as voqupd.exe's own do): served whole with status 200, it is a package,
+// not the server's page for a missing file, so it is stored and installed.
+TEST_F(AutomaticRun, AStoredPackageWhoseProgramHoldsTheNotFoundTextIsInstalled) {
+  const std::string newer = StampedProgram("Računovodstvo (v5.20)", "404 Not Found");
+  const std::string racun = "update/Demo/Centar/Racunovodstvo/RACUN/RACUN.EXE";
+  const std::string package = test::BuildRaw(
+      {{.name = "RACUN.EXE", .data = newer, .method = 0, .time = kJuly.time, .date = kJuly.date}});
+  ASSERT_NE(package.find("404 Not Found"), std::string::npos);
+  ASSERT_TRUE(server_.PutFile(racun + ".html", Page("Računovodstvo (v5.20)", "5.20")));
+  ASSERT_TRUE(server_.PutFile(racun + ".zip", package));
+  ASSERT_TRUE(server_.PutFile("update/Demo/Centar/Blagajna/BLAG/BLAG.EXE.html",
+                              Page("Blagajna (v3.0)", "3.0")));
+
+  const std::vector<std::string> log = RunToTheEnd();
+  EXPECT_TRUE(test::Bytes(racun_) == newer) << "RACUN.EXE was not replaced";
+  for (const std::string& line : log) EXPECT_NE(line, "ZIP  Download:Greška u prijenosu");
+  ExpectInOrder(log,
+                {"HTML Verzija:5.20 Na disku je:5.10", "ZIP  Download:OK", "IMA novih verzija",
+                 "Instaliran:" + kRacunPackage, "Trenutne verzije poslane", "Izlaz iz programa."},
+                "log");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "Izlaz iz programa.");
+  EXPECT_EQ(RacunReports(log), 3);  // the rescan's reports too
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/raw_zip.h"
+
 namespace voq {
 namespace {
 
@@ -24,6 +26,8 @@ Scanned Scan(std::string_view answer, size_t block) {
 }
 
 const std::string kHead = "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n";
+// How a ZIP archive begins: the signature of its first local file header.
+const std::string kZipStart = "PK\x03\x04";
 
 TEST(AnswerScan, BodyIsEverythingAfterTheFirstBlankLineAtAnyBlockSize) {
   const std::string answer = kHead + "0123\r\n\r\n89";
@@ -46,6 +50,58 @@ TEST(AnswerScan, NotFoundTextFoundAcrossBlocks) {
   // In the header block only, it does not count.
   Scanned s = Scan("HTTP/1.0 404 Not Found\r\n\r\nnothing", 5);
   EXPECT_FALSE(s.scan.NotFound());
+}
+
+// A package whose entry is stored without compression holds the program's bytes as they are,
+// and a program can hold the not-found text: a body that begins with a ZIP local file header
+// is a package, whichever blocks it arrives in. Any other start keeps the rule.
+TEST(AnswerScan, ABodyBeginningAsAZipArchiveIsNeverTheNotFoundPage) {
+  const std::string program =
+      "MZ" + std::string(300, '\x90') + "404 Not Found" + std::string(9, '\0');
+  const std::string stored_zip =
+      test::BuildRaw({{.name = "RACUN.EXE", .data = program, .method = 0}});
+  ASSERT_TRUE(stored_zip.starts_with(kZipStart));
+  ASSERT_NE(stored_zip.find(kNotFoundText), std::string::npos);
+  struct Case {
+    const char* what;
+    std::string body;
+    bool package;
+  } cases[] = {
+      {"a stored ZIP archive", stored_zip, true},
+      {"the text right after the signature", kZipStart + "404 Not Found", true},
+      {"another ZIP record's signature", std::string("PK\x03\x03") + "404 Not Found", false},
+      {"a byte before the signature", " " + kZipStart + "404 Not Found", false},
+      {"the signature cut short", "PK\x03", false},
+      {"an HTML page", "<html><title>404 Not Found</title>" + kZipStart + "</html>", false},
+      {"the text, then the signature", "404 Not Found" + kZipStart, false},
+  };
+  const std::string head = "HTTP/1.0 200 OK\r\n\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool not_found = !c.package && c.body.find(kNotFoundText) != std::string::npos;
+    const DownloadVerdict verdict =
+        not_found ? DownloadVerdict::kNotFound : DownloadVerdict::kStored;
+    const std::string answer = head + c.body;
+    std::vector<Scanned> scans;
+    for (size_t block : {1, 2, 3, 5, 13, 4096}) scans.push_back(Scan(answer, block));
+    // Two blocks cut anywhere from inside the header block to past the signature: the body's
+    // first bytes arrive with the end of the header block, the signature in two parts.
+    for (size_t cut = head.size() - 3; cut <= head.size() + 5 && cut <= answer.size(); ++cut) {
+      Scanned& s = scans.emplace_back();
+      s.body += s.scan.Feed(std::string_view(answer).substr(0, cut));
+      s.body += s.scan.Feed(std::string_view(answer).substr(cut));
+    }
+    for (const Scanned& s : scans) {
+      ASSERT_EQ(s.body, c.body);
+      EXPECT_EQ(s.scan.ZipArchive(), c.package);
+      EXPECT_EQ(s.scan.NotFound(), not_found);
+      EXPECT_EQ(JudgeDownload(s.scan, true), verdict);
+    }
+    // The bare body of a second request, a byte at a time.
+    AnswerScanner bare = AnswerScanner::BareBody({200, c.body.size()});
+    for (char ch : c.body) bare.Feed(std::string_view(&ch, 1));
+    EXPECT_EQ(JudgeDownload(bare, true), verdict);
+  }
 }
 
 // Every way an answer can end, with the rule that decides it. `closed`: the server closed
@@ -85,6 +141,10 @@ TEST(AnswerScan, Verdicts) {
       {"the 404 text in a 2xx body", "HTTP/1.0 200 OK\r\n\r\n<h1>404 Not Found</h1>", true,
        V::kNotFound},
       {"the 404 text, then reset", "HTTP/1.0 200 OK\r\n\r\n404 Not Found", false, V::kNotFound},
+      {"the 404 text in a ZIP archive",
+       "HTTP/1.0 200 OK\r\n\r\n" + kZipStart + "<h1>404 Not Found</h1>", true, V::kStored},
+      {"the 404 text in a ZIP archive, reset",
+       "HTTP/1.0 200 OK\r\n\r\n" + kZipStart + "404 Not Found", false, V::kCut},
       {"no header block at all", "no header block at all", true, V::kNotAnAnswer},
       {"the header block cut", "HTTP/1.0 200 OK\r\nContent-Le", false, V::kNotAnAnswer},
       {"empty header block", "\r\n\r\n", true, V::kNotAnAnswer},
@@ -113,6 +173,8 @@ TEST(AnswerScan, SettledFailuresStopTheReceiveEarly) {
       {kHead + "0123456789x", DownloadVerdict::kWrongLength},
       {"HTTP/1.0 500 Oops\r\n\r\n", DownloadVerdict::kErrorStatus},
       {"HTTP/1.0 200 OK\r\n\r\nxx 404 Not Found", DownloadVerdict::kNotFound},
+      {"HTTP/1.0 200 OK\r\n\r\n" + kZipStart + " 404 Not Found",
+       std::nullopt},  // a package goes on
       {"garbage\r\n\r\n", DownloadVerdict::kNotAnAnswer},
   };
   for (const auto& c : cases) {
@@ -140,6 +202,9 @@ TEST(AnswerScan, BareBodiesAreJudgedByTheHeadGivenForThem) {
       {ok_five, "hello!", true, DownloadVerdict::kWrongLength},
       {ok_five, "", true, DownloadVerdict::kNoAnswer},
       {{200, 13}, "404 Not Found", true, DownloadVerdict::kNotFound},
+      {{200, 17}, kZipStart + "404 Not Found", true, DownloadVerdict::kStored},
+      {{200, 17}, kZipStart + "404 Not Found", false, DownloadVerdict::kCut},
+      {{200, 17}, std::string("PK\x03\x03") + "404 Not Found", true, DownloadVerdict::kNotFound},
       {{200, std::nullopt}, "any length", true, DownloadVerdict::kStored},
       {{404, 5}, "hello", true, DownloadVerdict::kErrorStatus},
       {{std::nullopt, 5}, "hello", true, DownloadVerdict::kNotAnAnswer},
@@ -192,7 +257,7 @@ TEST(AnswerScan, HugeHeaderBlockIsNoAnswer) {
 }
 
 // Random answers cut at random places: the streamed body is always the body of the whole
-// answer, and the "404 Not Found" test agrees with a search of it.
+// answer, and the "404 Not Found" test agrees with a search of it and a look at its start.
 TEST(AnswerScan, StreamedAgreesWithWholeOnRandomAnswers) {
   std::mt19937 random(7);
   const std::string pieces[] = {"\r",
@@ -206,7 +271,10 @@ TEST(AnswerScan, StreamedAgreesWithWholeOnRandomAnswers) {
                                 "Content-Length: 3\r\n",
                                 "HTTP/1.0 200 OK\r\n",
                                 "x",
-                                "\0"};
+                                "\0",
+                                "PK",
+                                "\x03\x04",
+                                "PK\x03\x04"};
   for (int round = 0; round < 3000; ++round) {
     std::string answer;
     int parts = static_cast<int>(random() % 30);
@@ -221,7 +289,10 @@ TEST(AnswerScan, StreamedAgreesWithWholeOnRandomAnswers) {
     std::string_view whole = BodyOf(answer);
     ASSERT_EQ(scan.HeaderComplete(), answer.find("\r\n\r\n") != std::string::npos) << answer;
     ASSERT_EQ(body, whole) << answer;
-    ASSERT_EQ(scan.NotFound(), whole.find(kNotFoundText) != std::string_view::npos) << answer;
+    const bool package = whole.starts_with(kZipStart);
+    ASSERT_EQ(scan.ZipArchive(), package) << answer;
+    ASSERT_EQ(scan.NotFound(), !package && whole.find(kNotFoundText) != std::string_view::npos)
+        << answer;
     ASSERT_EQ(scan.BodySize(), whole.size());
   }
 }
