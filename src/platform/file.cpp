@@ -58,6 +58,26 @@ UniqueFile Open(std::string_view path, DWORD access, FileShare share, DWORD crea
   return open(creation);
 }
 
+// The marks of a replaced file that the file taking its place is made with. ReplaceFileW hands
+// them on too, but not when it ignores a failed merge, nor on the road that ends with a move,
+// nor under Wine (whose ReplaceFileW is a plain rename).
+constexpr DWORD kKeptMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// Puts the written, flushed and closed `temp` in the place of `path`. Without a backup name,
+// ReplaceFileW fails with ERROR_UNABLE_TO_MOVE_REPLACEMENT (or _2) only after the old file has
+// left its name: the bytes are then only in `temp`, which is moved into place and, should that
+// fail too, kept (`only_copy`).
+bool PutInPlace(const std::string& temp, std::string_view path, bool replacing, bool& only_copy) {
+  if (!replacing) return MoveReplacing(temp, path);
+  if (ReplaceExisting(path, temp)) return true;
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+    return false;
+  }
+  only_copy = true;
+  return MoveReplacing(temp, path);
+}
+
 }  // namespace
 
 std::optional<File> File::OpenForReading(std::string_view path, FileShare share) {
@@ -67,8 +87,8 @@ std::optional<File> File::OpenForReading(std::string_view path, FileShare share)
 }
 
 std::optional<File> File::OpenForWriting(std::string_view path, FileCreation creation,
-                                         FileShare share) {
-  UniqueFile h = Open(path, GENERIC_WRITE, share, CreationFlags(creation), FILE_ATTRIBUTE_NORMAL);
+                                         FileShare share, DWORD attributes) {
+  UniqueFile h = Open(path, GENERIC_WRITE, share, CreationFlags(creation), attributes);
   if (!h) return std::nullopt;
   return File(std::move(h));
 }
@@ -157,6 +177,8 @@ bool File::SeekTo(uint64_t offset) {
 
 bool File::TruncateHere() { return ::SetEndOfFile(handle_.Get()) != FALSE; }
 
+bool File::Flush() { return ::FlushFileBuffers(handle_.Get()) != FALSE; }
+
 std::optional<uint64_t> File::WriteTime() const {
   FILETIME written{};
   if (!::GetFileTime(handle_.Get(), nullptr, nullptr, &written)) return std::nullopt;
@@ -175,11 +197,25 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
 }
 
 bool WriteFileBytes(std::string_view path, std::string_view bytes) {
-  std::string temp = std::string(path) + ".part";
+  const DWORD old = ::GetFileAttributesW(Wide(path).c_str());
+  const bool replacing = old != INVALID_FILE_ATTRIBUTES;
+  // Refused as a write in place refuses it, before anything is written: the documentation of
+  // ReplaceFileW does not promise to refuse a read-only file (Wine's does).
+  if (replacing && (old & FILE_ATTRIBUTE_READONLY)) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  const std::string temp = std::string(path) + ".part";
   bool ok = false;
-  if (auto f = File::OpenForWriting(temp, FileCreation::kCreateAlways)) ok = f->Write(bytes);
-  if (ok) ok = MoveReplacing(temp, path);
-  if (!ok) {
+  if (auto f = File::OpenForWriting(temp, FileCreation::kCreateAlways, FileShare::kNone,
+                                    replacing ? old & kKeptMarks : FILE_ATTRIBUTE_NORMAL)) {
+    // On NTFS the rename can reach the disk before the data: a power cut right after it would
+    // leave an empty or zero-filled file where the old one was.
+    ok = f->Write(bytes) && f->Flush();
+  }  // closed here: ReplaceFileW opens the replacement without sharing it
+  bool only_copy = false;
+  if (ok) ok = PutInPlace(temp, path, replacing, only_copy);
+  if (!ok && !only_copy) {
     const DWORD error = ::GetLastError();  // the failed step's, not the clean-up's
     DeleteFilePath(temp);
     ::SetLastError(error);

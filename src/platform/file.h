@@ -32,8 +32,11 @@ class File {
  public:
   static std::optional<File> OpenForReading(std::string_view path,
                                             FileShare share = FileShare::kAll);
+  // `attributes` marks a file that the opening makes or empties (FILE_ATTRIBUTE_HIDDEN,
+  // FILE_ATTRIBUTE_SYSTEM): Windows empties a hidden or system file only when they are named.
   static std::optional<File> OpenForWriting(std::string_view path, FileCreation creation,
-                                            FileShare share = FileShare::kNone);
+                                            FileShare share = FileShare::kNone,
+                                            DWORD attributes = FILE_ATTRIBUTE_NORMAL);
   // Read and write access, for a file that is read whole and then written back in place.
   static std::optional<File> OpenForUpdate(std::string_view path, FileCreation creation,
                                            FileShare share);
@@ -55,6 +58,8 @@ class File {
   bool SeekTo(uint64_t offset);
   // Cuts the file at the current position.
   bool TruncateHere();
+  // Writes what the system still holds of the file's data through to the disk.
+  bool Flush();
   // The last-written time, as a FILETIME's 100-ns ticks since 1601 (UTC).
   std::optional<uint64_t> WriteTime() const;
   bool SetWriteTime(uint64_t ticks);
@@ -73,8 +78,13 @@ class File {
 
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(std::string_view path);
-// Replaces the file with the bytes: written to "<path>.part" and moved into place, so that a
-// failed write leaves the older file. On failure the thread's last error is the failed step's.
+// Replaces the file with the bytes: written to "<path>.part", flushed to the disk, and only then
+// put in place, so that a failed write or a power cut leaves the older file. An existing file
+// is replaced so that the new one keeps its attributes, permissions and creation time; a
+// read-only one is refused with ERROR_ACCESS_DENIED, as a write in place would refuse it. A new
+// file is moved into place. On failure the thread's last error is the failed step's, the old
+// file is as it was and the .part is deleted; only when the old file had already left its name
+// and the .part could not take it is the .part kept, as the one copy of the bytes.
 bool WriteFileBytes(std::string_view path, std::string_view bytes);
 // Whole-file text: the reader drops one trailing 0x1A and reads a missing file as "";
 // the writer adds one 0x1A.

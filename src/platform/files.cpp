@@ -19,6 +19,19 @@ std::optional<BY_HANDLE_FILE_INFORMATION> Identity(std::string_view path) {
   return info;
 }
 
+// The full path, or the path itself when it has none. Wine's ReplaceFileW takes the folder for
+// its temporary name from the path and fails on a bare file name (ERROR_DIRECTORY).
+std::wstring FullPath(std::string_view path) {
+  std::wstring wide = Wide(path);
+  DWORD n = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return wide;
+  std::wstring full(n, L'\0');
+  DWORD got = ::GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+  if (got == 0 || got >= n) return wide;
+  full.resize(got);
+  return full;
+}
+
 }  // namespace
 
 bool FileExists(std::string_view path) {
@@ -40,6 +53,14 @@ bool RenameFile(std::string_view from, std::string_view to) {
 bool MoveReplacing(std::string_view from, std::string_view to) {
   return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool ReplaceExisting(std::string_view target, std::string_view replacement) {
+  // A merge that fails (no WRITE_DAC on a network share, a file system without ACLs or named
+  // streams) is ignored: the file's new bytes matter more than its metadata, and refusing the
+  // save there would lose what a plain move kept. Write-through is not supported by the call.
+  return ::ReplaceFileW(FullPath(target).c_str(), FullPath(replacement).c_str(), nullptr,
+                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
 }
 
 bool CreateFolder(std::string_view path) {

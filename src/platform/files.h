@@ -16,6 +16,11 @@ bool DeleteFilePath(std::string_view path);
 bool RenameFile(std::string_view from, std::string_view to);
 // Moves into place, replacing the target.
 bool MoveReplacing(std::string_view from, std::string_view to);
+// Puts `replacement` in the place of the existing file `target`, which hands its attributes,
+// permissions, creation time and short name on to it (ReplaceFileW, no backup). A failure to
+// hand them on does not stop the replacement. ERROR_UNABLE_TO_MOVE_REPLACEMENT (or _2) means
+// that the target has left its name already and the replacement still has its own.
+bool ReplaceExisting(std::string_view target, std::string_view replacement);
 bool CreateFolder(std::string_view path);       // one level; true when it exists afterwards
 bool RemoveEmptyFolder(std::string_view path);  // refused for a folder that holds anything
 // Whether both paths name one existing file, whatever names they give it (a short 8.3 name,

@@ -3,8 +3,9 @@
 // file is created empty; a file that can be neither opened nor created shows the box
 // "Error opening a file INI. DOS ERROR: " with the error number, then reads as "" and takes
 // no writes. The whole file is read at the opening and written back whole at the close: the
-// new text goes to a file beside it that then replaces it, so a write that fails halfway
-// leaves the old file as it was.
+// new text goes to a file beside it, is flushed to the disk and only then replaces the old
+// file, whose attributes and permissions (a hidden mark, an administrator's ACL) it keeps; a
+// write that fails halfway, or a power cut, leaves the old file as it was.
 #include <string>
 #include <string_view>
 

@@ -339,14 +339,6 @@ TEST_F(Settings, ReadOnlyFileIsLoadedAndASaveShowsTheBoxAndKeepsTheDialog) {
   const std::string file = SettingsFileLines({{"Broj", "1"}, {"Stranka", "Old"}, {"Server", "s"}});
   ASSERT_TRUE(WriteFileBytes("Update.ini", file));
   ASSERT_TRUE(::SetFileAttributesW(L"Update.ini", FILE_ATTRIBUTE_READONLY));
-  {
-    UniqueFile probe(::CreateFileW(L"Update.ini", GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (probe.Valid()) {
-      ::SetFileAttributesW(L"Update.ini", FILE_ATTRIBUTE_NORMAL);
-      GTEST_SKIP() << "read-only files are writable here (Wine as root)";
-    }
-  }
   gui::Window& d = DefineDialog();
   GETPARAM();  // the dialog's opening loads what the file holds
   EXPECT_EQ(cStranka, "Old");
