@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/text.h"
-
 #include "gui/gui.h"
 #include "install/install_steps.h"
 #include "platform/files.h"
