@@ -25,22 +25,25 @@ int CopyIntoPlace(std::string_view from, std::string_view to) {
   return result;
 }
 
-StepEnd RunInstallStep(std::string_view source, std::string_view target) {
+StepEnd RunInstallStep(std::string_view source, std::string_view target, TableBackups& backups) {
   switch (HookOf(source)) {
     case EntryHook::kSelfUpdate:
       return SelfUpdate(source, target);
     case EntryHook::kQenTables:
-      return RefreshTable(QenTables(), source, target) ? StepEnd::kGoOn : StepEnd::kFailed;
+      return RefreshTable(QenTables(), source, target, backups) ? StepEnd::kGoOn : StepEnd::kFailed;
     case EntryHook::kWexloTables:
-      return RefreshTable(WexloTables(), source, target) ? StepEnd::kGoOn : StepEnd::kFailed;
+      return RefreshTable(WexloTables(), source, target, backups) ? StepEnd::kGoOn
+                                                                  : StepEnd::kFailed;
     case EntryHook::kNone:
       break;
   }
   return StepEnd::kGoOn;
 }
 
+// Outside an installation run: a backup it makes is a run's of its own.
 void INSTALLUPDATE(std::string_view cSource, std::string_view cTarget) {
-  RunInstallStep(cSource, cTarget);
+  TableBackups backups;
+  RunInstallStep(cSource, cTarget, backups);
 }
 
 }  // namespace voq

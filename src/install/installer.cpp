@@ -1,7 +1,8 @@
 // The installer: every row of "Grid_2" in turn, its package unpacked beside it and, when the
 // program is free, each entry through the install step and into the program folder. A run
 // that left a row a retry can install ends in the retry count-down of the timer "brojac"; one
-// that left only rows whose packages cannot be installed says so and offers "izlaz".
+// that left only rows whose packages cannot be installed says so and offers "izlaz". What a
+// run remembers from one try to the next is its InstallRun (install_run.h).
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -53,16 +54,6 @@ bool RefusedEntry(const ZipEntry& entry, const std::vector<std::string>& earlier
   return false;
 }
 
-// How a row ended, which decides how the run ends.
-enum class RowEnd {
-  kDone,         // installed, found installed already, or nothing to install
-  kRetry,        // a retry may install it: its program in use, a file not copied, a table not
-                 // written
-  kPackage,      // its package cannot be installed as it is: refused or not unpacked whole
-  kNotFetched,   // the placeholder of new versions whose packages the check could not fetch
-  kProgramEnds,  // the updater replaces itself: nothing of the run may follow
-};
-
 // What the rows of one run left.
 struct RunOutcome {
   bool retry = false;
@@ -75,18 +66,15 @@ struct RunOutcome {
   }
 };
 
-// The rows of this table that failed for their package, and how. No retry of the count-down
-// can mend them (it would unpack and refuse the same stored package every ten seconds for as
-// long as the window stays open), so the count-down's retries, and "instaliraj" pressed while
-// it counts, pass them by; a run that starts anew forgets them.
-struct HeldRow {
-  std::string key;
-  RowEnd end;
-};
-std::vector<HeldRow>& HeldFromRetry() {
-  static std::vector<HeldRow> rows;
-  return rows;
+// The installation run under way, from its first try through the count-down's retries. A
+// fresh "Instaliraj" begins it (RunInstallation); a success, the end with rows left, a rescan
+// and an emptied table end it here; a check or a closed window stop the count-down, so the
+// next "Instaliraj" begins a run of its own.
+InstallRun& Run() {
+  static InstallRun run;
+  return run;
 }
+void EndRun() { Run() = InstallRun{}; }
 
 // A row as it is listed: the status, which the installer changes, left out.
 std::string RowKey(int row) {
@@ -94,8 +82,8 @@ std::string RowKey(int row) {
          Grid().Cell(row, kNewUrlColumn);
 }
 
-std::optional<RowEnd> HeldEnd(const std::string& key) {
-  for (const HeldRow& held : HeldFromRetry()) {
+std::optional<RowEnd> HeldEnd(const InstallRun& run, const std::string& key) {
+  for (const HeldRow& held : run.held) {
     if (held.key == key) return held.end;
   }
   return std::nullopt;
@@ -136,11 +124,40 @@ bool ClearEarlierCopies(const std::vector<std::string>& entries, const std::stri
   return holds_program;
 }
 
-// Whether this extraction wrote every entry: a package of which one entry could not be had
-// (corrupt, or an earlier copy that could not be replaced) is not installed in part.
-bool UnpackedWhole(const std::optional<std::vector<bool>>& unpacked, size_t entries) {
-  if (!unpacked || unpacked->size() != entries) return false;
-  return std::all_of(unpacked->begin(), unpacked->end(), [](bool written) { return written; });
+// A package that the check stored but that cannot be read or unpacked whole: nothing of it is
+// installed, and the row keeps its status (an installed row stays installed).
+RowEnd UnreadablePackage(int row, const std::string& package) {
+  if (StatusOf(row) == kStatusInstalled) return RowEnd::kDone;
+  Log("Paket nije moguće raspakirati:" + package);
+  return RowEnd::kPackage;
+}
+
+// The package unpacked beside it; nothing when every entry was written. A package of which
+// one entry could not be had is not installed in part: when that entry cannot be decoded whole
+// (or the package changed since it was listed) no retry can mend it; when its file could not
+// be written (an earlier copy held open by another program, say) a retry may.
+std::optional<RowEnd> UnpackFailure(int row, const std::string& package,
+                                    const std::vector<std::string>& entries) {
+  const std::string folder = PackageFolder(package);
+  // The package is read again here, so one replaced since its entries were listed counts as
+  // one that cannot be unpacked.
+  const auto unpacked = ExtractZipEntriesToFolder(package, folder);
+  if (!unpacked || unpacked->size() != entries.size()) return UnreadablePackage(row, package);
+  auto is = [&](UnpackResult result) {
+    return std::any_of(unpacked->begin(), unpacked->end(),
+                       [&](const UnpackedEntry& entry) { return entry.result == result; });
+  };
+  if (is(UnpackResult::kDamaged) || is(UnpackResult::kNotAFile)) {
+    return UnreadablePackage(row, package);
+  }
+  if (!is(UnpackResult::kNotWritten)) return std::nullopt;
+  if (StatusOf(row) == kStatusInstalled) return RowEnd::kDone;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if ((*unpacked)[i].result != UnpackResult::kNotWritten) continue;
+    Log("Raspakiranje nije uspjelo " + package + "->" + folder + entries[i] + " " +
+        (*unpacked)[i].failure);
+  }
+  return RowEnd::kRetry;
 }
 
 bool ProgramIsFree(int row) {
@@ -187,8 +204,8 @@ enum class EntryEnd { kInstalled, kNotInstalled, kRefused, kProgramEnds };
 // One entry through the install step and into the program folder. A refused updater, and one
 // the step could not write, are not copied; a data-folder table that could not be written is
 // copied into the program folder all the same, but the entry is not installed.
-EntryEnd InstallEntry(const std::string& source, const std::string& target) {
-  const StepEnd step = RunInstallStep(source, target);
+EntryEnd InstallEntry(const std::string& source, const std::string& target, TableBackups& backups) {
+  const StepEnd step = RunInstallStep(source, target, backups);
   switch (step) {
     case StepEnd::kProgramEnds:
       return EntryEnd::kProgramEnds;
@@ -204,19 +221,42 @@ EntryEnd InstallEntry(const std::string& source, const std::string& target) {
   return copied && step == StepEnd::kGoOn ? EntryEnd::kInstalled : EntryEnd::kNotInstalled;
 }
 
-// Every entry through the install step and into the program folder, in the installer's order:
-// the program's own file, and after it an entry that replaces the updater, only when every
-// entry before them was installed. A row left half done keeps the old program, so that the
-// next check offers it again and a retry installs it whole. The row is installed when every
-// entry was.
+// Where an entry goes: into the program folder, but for an entry that replaces the updater in
+// the package of another program. That one replaces the running updater, wherever the program
+// lies (a second updater in a program's folder would run from there, and the one the client
+// starts would stay old), and only when it is newer than the running one, by the rule that
+// compares a package's program with the installed one: a maker may put the same updater into
+// every program's package. Nothing when the entry has nothing to replace.
+std::optional<std::string> EntryTarget(int row, const std::string& entry,
+                                       const std::string& source) {
+  const std::string executable = Trim(Grid().Cell(row, kNewFileColumn));
+  if (!IsUpdaterFile(entry) || IsUpdaterFile(executable)) return ProgramFolder(executable) + entry;
+  const std::string running = ExecutablePath();
+  if (!IsHigherVersion(Trim(ProgramFileVersion(source)), Trim(ProgramFileVersion(running)))) {
+    return std::nullopt;
+  }
+  return running;
+}
+
+// Every entry through the install step and into place, in the installer's order: the
+// program's own file, and after it an entry that replaces the updater, only when every entry
+// before them was installed. A row left half done keeps the old program, so that the next
+// check offers it again and a retry installs it whole. `program_in_place`: the program's file
+// is the package's already (an earlier try of this run, or an earlier row of the same folder,
+// installed it), so it alone is not copied again; every other entry goes through, above all an
+// updater that an earlier try could not stage. The row is installed when every entry was.
 RowEnd InstallEntries(int row, const std::vector<std::string>& entries,
-                      std::optional<size_t> program_entry, const std::string& package) {
+                      std::optional<size_t> program_entry, bool program_in_place,
+                      const std::string& package, TableBackups& backups) {
   const std::string package_folder = PackageFolder(package);
-  const std::string program_folder = ProgramFolder(Grid().Cell(row, kNewFileColumn));
   RowEnd end = RowEnd::kDone;
   // False when the process ends.
   auto install = [&](size_t i) {
-    switch (InstallEntry(package_folder + entries[i], program_folder + entries[i])) {
+    if (program_in_place && i == program_entry) return true;
+    const std::string source = package_folder + entries[i];
+    const std::optional<std::string> target = EntryTarget(row, entries[i], source);
+    if (!target) return true;
+    switch (InstallEntry(source, *target, backups)) {
       case EntryEnd::kProgramEnds:
         return false;
       case EntryEnd::kRefused:
@@ -248,15 +288,7 @@ void MarkInUse(int row) {
   Win().GetLabel("Label_4").SetText(InUseText(Grid().Cell(row, kNewProgramColumn)));
 }
 
-// A package that the check stored but that cannot be read or unpacked whole: nothing of it is
-// installed, and the row keeps its status (an installed row stays installed).
-RowEnd UnreadablePackage(int row, const std::string& package) {
-  if (StatusOf(row) == kStatusInstalled) return RowEnd::kDone;
-  Log("Paket nije moguće raspakirati:" + package);
-  return RowEnd::kPackage;
-}
-
-RowEnd InstallRow(int row) {
+RowEnd InstallRow(int row, TableBackups& backups) {
   const std::string url = Grid().Cell(row, kNewUrlColumn);
   const std::string package = PackagePath(url);
   Log("Datoteka za instalaciju:" + package);
@@ -272,28 +304,28 @@ RowEnd InstallRow(int row) {
   const std::vector<std::string>& entries = listed.names;
   const std::string package_folder = PackageFolder(package);
   if (!ClearEarlierCopies(entries, package_folder, row)) return RowEnd::kDone;
-  // The package is read again here, so one replaced since its entries were listed counts as
-  // one that cannot be unpacked.
-  if (!UnpackedWhole(ExtractZipEntriesToFolder(package, package_folder), entries.size())) {
-    return UnreadablePackage(row, package);
-  }
+  if (std::optional<RowEnd> failed = UnpackFailure(row, package, entries)) return *failed;
   Log("Raspakiran:" + package);
   bool free = ProgramIsFree(row);
   // An installed row is unpacked again by every later run, but not installed again.
   if (StatusOf(row) == kStatusInstalled) return RowEnd::kDone;
   const std::optional<size_t> program_entry = ProgramEntry(entries, row);
+  bool program_in_place = false;
   if (program_entry) {
     switch (OfferedProgram(row, package, package_folder + entries[*program_entry])) {
       case Offer::kNewer:
         break;
       case Offer::kInstalledAlready:
-        SetStatus(row, kStatusInstalled);
-        return RowEnd::kDone;
+        // The in-use test guards the program's file, which is not copied again.
+        program_in_place = true;
+        break;
       case Offer::kRefused:
         return RowEnd::kPackage;
     }
   }
-  if (free) return InstallEntries(row, entries, program_entry, package);
+  if (free || program_in_place) {
+    return InstallEntries(row, entries, program_entry, program_in_place, package, backups);
+  }
   MarkInUse(row);
   return RowEnd::kRetry;
 }
@@ -305,6 +337,7 @@ void OfferExit() {
 }
 
 void FinishSucceeded() {
+  EndRun();
   Win().GetLabel("Label_4").SetText("");
   MSGT(10, kSucceeded, "OK", "INFO");
   OfferExit();
@@ -312,20 +345,33 @@ void FinishSucceeded() {
   POSALJIVER(false);
 }
 
-// The rows left are all such that no retry can install them: the window says so, without the
-// success box, the rescan and the report (the versions installed are not all the check's).
+// The rows left are all such that no retry can install them. An interactive run rescans and
+// reports the versions now installed, as after a success but without its box (the table and
+// the next report would otherwise still name the versions this run replaced); then the window
+// says what was left, in place of the report's text. An automatic run ends after its pass.
 void FinishWithRowsLeft(const RunOutcome& outcome) {
-  Win().GetLabel("Label_4").SetText(outcome.package ? kNotInstalledText : kNotFetchedText);
+  EndRun();
   StopInstallCountdown();
+  if (!LSTART) {
+    Rescan();
+    POSALJIVER(false);
+    // A report that could not reach the server leaves the scan's "provjeri" in the place of
+    // "izlaz".
+    Win().GetControl("provjeri").Hide();
+  }
+  gui::Label& label = Win().GetLabel("Label_4");
+  label.SetText(outcome.package ? kNotInstalledText : kNotFetchedText);
+  label.Show();
   OfferExit();
 }
 
-// One installation pass over the rows. `retry`: the run retries those of a count-down (its
-// tenth tick, or "instaliraj" pressed while it counts), which passes by the rows that failed
-// for their package.
+// One installation pass over the rows. `retry`: the pass is a try of the run under way (the
+// count-down's tenth tick, or "instaliraj" pressed while it counts), which passes by the rows
+// that failed for their package; any other pass begins a run of its own.
 void RunInstallation(bool retry) {
   BusyScope busy;
-  if (!retry) HeldFromRetry().clear();
+  if (!retry) EndRun();
+  InstallRun& run = Run();
   // A running count-down stops here.
   Win().GetTimer("brojac").Disable();
   InstallButton().Disable();
@@ -334,18 +380,18 @@ void RunInstallation(bool retry) {
   // The row count is read anew before every row: rows added or removed meanwhile count.
   for (int row = 1; row <= Grid().RowCount(); ++row) {
     const std::string key = RowKey(row);
-    if (std::optional<RowEnd> held = HeldEnd(key)) {
+    if (std::optional<RowEnd> held = HeldEnd(run, key)) {
       outcome.Add(*held);
       continue;
     }
-    const RowEnd end = InstallRow(row);
+    const RowEnd end = InstallRow(row, run.backups);
     if (end == RowEnd::kProgramEnds) return;
-    if (end == RowEnd::kPackage || end == RowEnd::kNotFetched)
-      HeldFromRetry().push_back({key, end});
+    if (end == RowEnd::kPackage || end == RowEnd::kNotFetched) run.held.push_back({key, end});
     outcome.Add(end);
   }
   if (outcome.retry) {
-    // The button stays disabled, captioned "Instaliraj", until the first tick.
+    // The button stays disabled, captioned "Instaliraj", until the first tick; the run goes
+    // on with the count-down.
     Win().GetTimer("brojac").Enable();
   } else if (outcome.package || outcome.not_fetched) {
     FinishWithRowsLeft(outcome);
@@ -357,15 +403,16 @@ void RunInstallation(bool retry) {
 // The tenth tick's retry. Its pass over the pending messages (the button repaints) belongs to
 // the installer run, so no key or button can empty "Grid_2" just before it; a table emptied
 // earlier (the Delete key during the count-down) holds none of the rows that failed, and a
-// run over it would report a success for programs it never installed. Such a table leaves
-// the window as a run with nothing left to install leaves it, without the success box, the
-// rescan and the report.
+// run over it would report a success for programs it never installed. Such a table ends the
+// run and leaves the window as a run with nothing left to install leaves it, without the
+// success box, the rescan and the report.
 void Retry() {
   BusyScope busy;
   StopInstallCountdown();
   InstallButton().Disable();
   gui::DoEvents();
   if (Grid().RowCount() == 0) {
+    EndRun();
     Win().GetLabel("Label_4").SetText("");
     OfferExit();
     return;
@@ -376,6 +423,9 @@ void Retry() {
 
 }  // namespace
 
+// Pressed while the count-down counts, "Instaliraj" retries the run it belongs to; at any other
+// time the count-down has stopped (the run ended, or a check or a rescan stopped it), and the
+// press begins a run of its own.
 void INSTALIRAJ() { RunInstallation(Win().GetTimer("brojac").Enabled()); }
 
 void INSTALIRAJBROJAC(bool) {
@@ -392,6 +442,7 @@ void INSTALIRAJBROJAC(bool) {
 }
 
 void Rescan() {
+  EndRun();
   StopInstallCountdown();
   TRVERZIJE();
 }

@@ -10,6 +10,7 @@
 #include "install/install_steps.h"
 #include "install/self_update_batch.h"
 #include "platform/code_signature.h"
+#include "platform/environment.h"
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/shell_open.h"
@@ -70,13 +71,17 @@ std::optional<File> Stage(std::string_view source, const std::string& staged) {
 
 // "slfupd.bat" written whole, then opened for reading with nothing but reading shared, and
 // read back through that handle: what the command interpreter will run is what was written,
-// and stays so while this process lives.
+// and stays so while this process lives. The variables it reads are set in this process's
+// environment, which the console that runs it inherits.
 std::optional<File> WriteBatch(std::string_view target) {
-  const std::string text = SelfUpdateBatchText(target, DATOTEKA(target, 1));
-  if (!WriteWholeText(kSelfUpdateBatch, text)) return std::nullopt;
+  const SelfUpdateBatch made = MakeSelfUpdateBatch(target, DATOTEKA(target, 1));
+  for (const auto& [name, value] : made.variables) {
+    if (!SetEnvironmentText(name, value)) return std::nullopt;
+  }
+  if (!WriteWholeText(kSelfUpdateBatch, made.text)) return std::nullopt;
   auto batch = File::OpenForReading(kSelfUpdateBatch, FileShare::kRead);
   std::optional<std::string> bytes = batch ? batch->ReadToEnd() : std::nullopt;
-  if (!bytes || *bytes != WithEndByte(text)) return std::nullopt;
+  if (!bytes || *bytes != WithEndByte(made.text)) return std::nullopt;
   return batch;
 }
 

@@ -2,11 +2,21 @@
 
 namespace voq {
 
-std::string SelfUpdateBatchText(std::string_view target, std::string_view program_folder) {
+SelfUpdateBatch MakeSelfUpdateBatch(std::string_view target, std::string_view program_folder) {
   const std::string t(target);
   const std::string folder(program_folder);
-  const std::string exe = "\"" + folder + "voqupd.exe\"";
-  const std::string old = "\"" + folder + "voqupd.exe.old\"";
+  SelfUpdateBatch batch;
+  batch.variables = {
+      {"VOQUPD_NOVA", t + ".NEW"},
+      {"VOQUPD_EXE", folder + "voqupd.exe"},
+      {"VOQUPD_STARA", folder + "voqupd.exe.old"},
+      {"VOQUPD_POKRENI", t},
+      {"VOQUPD_PORUKA1", "Nova verzije NIJE instalirana zbog greške u instalaciji"},
+      {"VOQUPD_PORUKA2", "Pokušajte ponoviti instalaciju"},
+  };
+  const std::string fresh = "\"%VOQUPD_NOVA%\"";
+  const std::string exe = "\"%VOQUPD_EXE%\"";
+  const std::string old = "\"%VOQUPD_STARA%\"";
   const std::string lines[] = {
       "@echo off",
       "rem Ovo se radi da se dobije 3 sekunde vremena tako da program normalno završi",
@@ -19,9 +29,9 @@ std::string SelfUpdateBatchText(std::string_view target, std::string_view progra
       "cls",
       "echo Instaliram novu verziju .........",
       "ping 127.0.0.1 -n 2 >>nul",
-      "if exist \"" + t + ".NEW\" goto pokreni",
-      "echo Nova verzije NIJE instalirana zbog greške u instalaciji",
-      "echo Pokušajte ponoviti instalaciju",
+      "if exist " + fresh + " goto pokreni",
+      "echo %VOQUPD_PORUKA1%",
+      "echo %VOQUPD_PORUKA2%",
       "echo Pritisnite ENTER za nastavak",
       "pause >>nul",
       "goto kraj",
@@ -32,15 +42,14 @@ std::string SelfUpdateBatchText(std::string_view target, std::string_view progra
       // deleted, so the folder is never left without one; /F deletes it when it is read-only,
       // as a move keeps that mark, and a copy left there would block the next self-update.
       " move /Y " + exe + " " + old,
-      " if not exist " + exe + " move /Y \"" + t + ".new\" " + exe,
+      " if not exist " + exe + " move /Y " + fresh + " " + exe,
       " if not exist " + exe + " move /Y " + old + " " + exe,
       " if exist " + exe + " if exist " + old + " del /F " + old,
-      " start \"\" \"" + t + "\"",
+      " start \"\" \"%VOQUPD_POKRENI%\"",
       ":kraj",
   };
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
+  for (const std::string& line : lines) batch.text += line + "\r\n";
+  return batch;
 }
 
 bool BatchSafePath(std::string_view path) { return path.find('%') == std::string_view::npos; }

@@ -1,10 +1,8 @@
 // The data tables a package brings: the copy in the data folder is refreshed (after a numbered
 // backup, for the main table) before the installer copies the entry into the program folder.
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "common/text.h"
 #include "gui/gui.h"
 #include "install/install_steps.h"
 #include "platform/files.h"
@@ -16,9 +14,14 @@ namespace voq {
 namespace {
 
 // An archive of the group's tables as the data folder holds them now; the ones that are
-// missing or cannot be read are left out. False when it could not be made (after its box).
-bool BackUpTables(const TableGroup& group, const std::string& data_folder) {
-  int n = BackupNumber([&](int k) { return FileExists(BackupArchive(group, data_folder, k)); });
+// missing or cannot be read are left out. This run's own backup of the group, made at an
+// earlier try whose copy failed, is written over: the backup a run leaves holds the tables as
+// they were at the try that replaced the main table. False when it could not be made (after
+// its box).
+bool BackUpTables(const TableGroup& group, const std::string& data_folder, TableBackups& backups) {
+  const int n = backups.NumberFor(data_folder + std::string(group.backup_prefix), [&] {
+    return BackupNumber([&](int k) { return FileExists(BackupArchive(group, data_folder, k)); });
+  });
   std::vector<std::string> files;
   for (std::string_view name : group.contents) files.push_back(data_folder + std::string(name));
   if (CreateZipFromFiles(BackupArchive(group, data_folder, n), files)) return true;
@@ -27,24 +30,10 @@ bool BackUpTables(const TableGroup& group, const std::string& data_folder) {
   return false;
 }
 
-// The main tables in their data folders that this process backed up but could not replace
-// yet (in upper case). The retry of their row, every ten seconds while another program holds
-// the table, replaces them without another backup of the same tables.
-std::vector<std::string>& BackedUpNotReplaced() {
-  static std::vector<std::string> tables;
-  return tables;
-}
-
-bool BackedUpAlready(const std::string& table) {
-  const std::vector<std::string>& tables = BackedUpNotReplaced();
-  return std::find(tables.begin(), tables.end(), Upper(table)) != tables.end();
-}
-
-void NoteReplaced(const std::string& table) { std::erase(BackedUpNotReplaced(), Upper(table)); }
-
 }  // namespace
 
-bool RefreshTable(const TableGroup& group, std::string_view source, std::string_view target) {
+bool RefreshTable(const TableGroup& group, std::string_view source, std::string_view target,
+                  TableBackups& backups) {
   std::vector<FolderEntry> unpacked = ListFolder(source);
   if (unpacked.size() != 1) return true;
   const std::string data_folder = DATOTEKA(target, 1) + std::string(group.data_folder);
@@ -52,16 +41,11 @@ bool RefreshTable(const TableGroup& group, std::string_view source, std::string_
   std::vector<FolderEntry> present = ListFolder(table);
   if (present.size() == 1) {
     if (!NeedsRefresh(present[0].changed, unpacked[0].changed)) return true;
-    if (IsMainTable(group, source) && !BackedUpAlready(table) && BackUpTables(group, data_folder)) {
-      BackedUpNotReplaced().push_back(Upper(table));
-    }
+    if (IsMainTable(group, source)) BackUpTables(group, data_folder, backups);
   } else if (!group.copy_when_missing) {
     return true;  // a table that is not in the data folder is not put there
   }
-  if (CopyIntoPlace(source, table) == 0) {
-    NoteReplaced(table);
-    return true;
-  }
+  if (CopyIntoPlace(source, table) == 0) return true;
   gui::MsgInfo("Nisam uspio zapisati datoteku " + table);
   return false;
 }

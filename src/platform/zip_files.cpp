@@ -80,32 +80,59 @@ DosDateTime DosFromFileTime(uint64_t ticks) {
   return DosDateTime{date, time};
 }
 
-// A temporary file in the target folder, so that the final move stays on one volume. The
-// system makes its name in a buffer of MAX_PATH characters, from a folder of no more than
-// MAX_PATH - 14 (Wine copies a longer one in unchecked): none for a longer folder.
-std::optional<std::wstring> TemporaryFileIn(const std::string& folder) {
+UnpackedEntry NotWritten(std::string_view call, unsigned long error) {
+  return {UnpackResult::kNotWritten, "[" + std::string(call) +
+                                         " failed][error=" + std::to_string(error) + " " +
+                                         SystemErrorText(error) + "]"};
+}
+
+// A temporary file in the target folder, so that the final move stays on one volume, or why
+// there is none. The system makes its name in a buffer of MAX_PATH characters, from a folder
+// of no more than MAX_PATH - 14 (Wine copies a longer one in unchecked): none for a longer
+// folder.
+std::optional<std::wstring> TemporaryFileIn(const std::string& folder, UnpackedEntry& failure) {
   wchar_t path[MAX_PATH];
   std::wstring where = Wide(folder.empty() ? std::string(".") : folder);
-  if (where.size() > MAX_PATH - 14) return std::nullopt;
-  if (!::GetTempFileNameW(where.c_str(), L"vqz", 0, path)) return std::nullopt;
+  if (where.size() > MAX_PATH - 14) {
+    failure = {UnpackResult::kNotWritten, "[folder too long for GetTempFileNameW]"};
+    return std::nullopt;
+  }
+  if (!::GetTempFileNameW(where.c_str(), L"vqz", 0, path)) {
+    failure = NotWritten("GetTempFileNameW", ::GetLastError());
+    return std::nullopt;
+  }
   return std::wstring(path);
 }
 
-bool WriteEntry(const ByteSource& archive, const ZipEntry& entry, const std::string& folder,
-                const std::string& name) {
-  auto temp = TemporaryFileIn(folder);
-  if (!temp) return false;
-  bool ok = false;
+// The entry streamed into a temporary file beside its target, then moved into place.
+UnpackedEntry WriteEntry(const ByteSource& archive, const ZipEntry& entry,
+                         const std::string& folder, const std::string& name) {
+  UnpackedEntry done{UnpackResult::kWritten, ""};
+  auto temp = TemporaryFileIn(folder, done);
+  if (!temp) return done;
   if (auto out = File::OpenForWriting(Narrow(*temp), FileCreation::kOpenExisting)) {
     FileSink sink(*out);
-    ok = ExtractZipEntry(archive, entry, sink) == ZipEntryResult::kOk;
-    // Set last, after every write, or the writes would move the time again.
-    if (auto when = FileTimeFromDos(entry.stamp); ok && when) out->SetWriteTime(*when);
+    switch (ExtractZipEntry(archive, entry, sink)) {
+      case ZipEntryResult::kOk:
+        // Set last, after every write, or the writes would move the time again.
+        if (auto when = FileTimeFromDos(entry.stamp)) out->SetWriteTime(*when);
+        break;
+      case ZipEntryResult::kCorrupt:
+        done = {UnpackResult::kDamaged, ""};
+        break;
+      case ZipEntryResult::kSinkFailed:
+        done = NotWritten("WriteFile", ::GetLastError());
+        break;
+    }
+  } else {
+    done = NotWritten("CreateFileW", ::GetLastError());
   }
-  std::wstring target = Wide(folder + name);
-  if (ok) ok = ::MoveFileExW(temp->c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-  if (!ok) ::DeleteFileW(temp->c_str());
-  return ok;
+  if (done.result == UnpackResult::kWritten &&
+      !::MoveFileExW(temp->c_str(), Wide(folder + name).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    done = NotWritten("MoveFileExW", ::GetLastError());
+  }
+  if (done.result != UnpackResult::kWritten) ::DeleteFileW(temp->c_str());
+  return done;
 }
 
 }  // namespace
@@ -126,23 +153,23 @@ bool ExtractZipToFolder(std::string_view archive, std::string_view folder) {
   return ExtractZipEntriesToFolder(archive, folder).has_value();
 }
 
-std::optional<std::vector<bool>> ExtractZipEntriesToFolder(std::string_view archive,
-                                                           std::string_view folder) {
+std::optional<std::vector<UnpackedEntry>> ExtractZipEntriesToFolder(std::string_view archive,
+                                                                    std::string_view folder) {
   std::optional<File> file = File::OpenForReading(archive);
   if (!file) return std::nullopt;
   FileSource source(std::move(*file));
   auto entries = ReadZipDirectory(source);
   if (!entries) return std::nullopt;
   std::string prefix = FolderPrefix(folder);
-  std::vector<bool> written;
+  std::vector<UnpackedEntry> unpacked;
   for (const ZipEntry& entry : *entries) {
-    bool ok = false;
+    UnpackedEntry done;
     if (!entry.IsFolder() && !entry.IsSymbolicLink()) {
-      if (auto name = ZipWritableName(entry.name)) ok = WriteEntry(source, entry, prefix, *name);
+      if (auto name = ZipWritableName(entry.name)) done = WriteEntry(source, entry, prefix, *name);
     }
-    written.push_back(ok);
+    unpacked.push_back(std::move(done));
   }
-  return written;
+  return unpacked;
 }
 
 namespace {

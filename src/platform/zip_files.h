@@ -27,13 +27,26 @@ std::optional<std::vector<ZipEntry>> ListZipEntryDetails(std::string_view archiv
 // same name the later one wins, as with "unzip -o -j". False only when the archive cannot be
 // read; an entry that cannot be written does not change the result.
 bool ExtractZipToFolder(std::string_view archive, std::string_view folder);
-// The same, telling which entries this extraction wrote: one flag per entry, in archive order
-// (false for an entry that was not written: a folder, a link, a refused name, a corrupt entry
-// or a file that could not be replaced); nothing when the archive cannot be read. A file of an
-// entry's name that is already in the folder says nothing about that entry: it may be left
-// from an earlier extraction.
-std::optional<std::vector<bool>> ExtractZipEntriesToFolder(std::string_view archive,
-                                                           std::string_view folder);
+// What one extraction did with one entry.
+enum class UnpackResult {
+  kWritten,
+  kNotAFile,    // a folder, a link or a name that could reach outside the folder: not written
+  kDamaged,     // its data cannot be decoded whole (an unknown method, bad deflate data, a wrong
+                // size or CRC): nothing of it is written
+  kNotWritten,  // its file could not be written or put in place (held open by another program,
+                // a folder that cannot be written, a full disk)
+};
+struct UnpackedEntry {
+  UnpackResult result = UnpackResult::kNotAFile;
+  // For kNotWritten: the step that failed and the system's text for its error, as
+  // "[MoveFileExW failed][error=32 ...]".
+  std::string failure;
+};
+// The same, telling what this extraction did with each entry, in archive order; nothing when
+// the archive cannot be read. A file of an entry's name that is already in the folder says
+// nothing about that entry: it may be left from an earlier extraction.
+std::optional<std::vector<UnpackedEntry>> ExtractZipEntriesToFolder(std::string_view archive,
+                                                                    std::string_view folder);
 
 // Creates the archive anew (replacing one of the same name), each file deflated at level 6
 // under its bare name with its modification time, streamed from disk in blocks; files that

@@ -10,182 +10,33 @@
 #include <string>
 #include <vector>
 
-#include "gui/window_text.h"
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/unique_handle.h"
 #include "platform/wide.h"
+#include "support/client_run.h"
 #include "support/gui_probe.h"
 #include "support/install_fixtures.h"
-#include "support/refserver_control.h"
 #include "support/stamps.h"
 #include "support/win_driver.h"
-#include "support/win_temp_folder.h"
 
 namespace voq {
 namespace {
 
 using std::chrono::seconds;
+using test::ButtonStartingWith;
 using test::Bytes;
+using test::ChildText;
+using test::Client;
+using test::Count;
+using test::EndsWithRowsLeft;
+using test::FindTopWindow;
+using test::InstallRun;
+using test::kNewTitle;
+using test::LabelStartingWith;
+using test::PageText;
 using test::Program;
-
-constexpr const char* kOldTitle = "VOQ update (v2.41)";
-constexpr const char* kNewTitle = "VOQ update (v2.42)";
-
-std::string PageText(const std::string& program, const std::string& version) {
-  return "Program :" + program + "\r\nOpis    :Stranica\r\nGlVer   :" + version +
-         "\r\nVer1    :\r\nVer2    :\r\nZip     :x\r\nVrijeme :11:12:13\r\nDatum   :02.03.24\r\n";
-}
-
-// The first visible top-level window of any process with this title.
-HWND FindTopWindow(const std::string& title) {
-  struct Search {
-    std::string title;
-    HWND found = nullptr;
-  } s{title};
-  ::EnumWindows(
-      [](HWND h, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        if (::IsWindowVisible(h) && gui::WindowText(h) == s->title) {
-          s->found = h;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&s));
-  return s.found;
-}
-
-// A control's text, found among a window's children by its class and a test on the text.
-template <typename Pred>
-std::string ChildText(HWND parent, const std::string& window_class, Pred pred) {
-  for (HWND c : test::Children(parent)) {
-    if (test::ClassOf(c) == window_class && ::IsWindowVisible(c) && pred(gui::WindowText(c))) {
-      return gui::WindowText(c);
-    }
-  }
-  return "";
-}
-
-std::string ButtonStartingWith(HWND win, const std::string& start) {
-  return ChildText(win, "Button", [&](const std::string& t) { return t.starts_with(start); });
-}
-
-// The label of the main window that starts with `start`, or "".
-std::string LabelStartingWith(HWND win, const std::string& start) {
-  return ChildText(win, "Static", [&](const std::string& t) { return t.starts_with(start); });
-}
-
-size_t Count(const std::vector<std::string>& log, const std::string& line) {
-  return static_cast<size_t>(std::count(log.begin(), log.end(), line));
-}
-
-// The end of an installation that left only rows no retry can install: the label says so and
-// "Izlaz" is offered, with no count-down on "Instaliraj".
-bool EndsWithRowsLeft(HWND win) {
-  return test::WaitFor([&] { return !LabelStartingWith(win, "Neke nove verzije").empty(); },
-                       seconds(60)) &&
-         !ButtonStartingWith(win, "Izlaz").empty() && ButtonStartingWith(win, "Instaliraj").empty();
-}
-
-// A client folder: its settings pointing at the test server, the updater, and program folders
-// as folder slots.
-class Client {
- public:
-  Client(const test::RefServer& server, const std::string& updater) {
-    path_ = temp_.Path() + "\\client";
-    CreateFolder(path_);
-    exe_ = path_ + "\\voqupd.exe";
-    ::CopyFileW(Wide(updater).c_str(), Wide(exe_).c_str(), FALSE);
-    ini_ = "[Main]\r\nBroj=1001\r\nStranka=K1\r\nPoslovnica=PJ1\r\nServer=" + server.Address() +
-           "\r\n";
-    WriteFileBytes(path_ + "\\voqupd.dep", "[Deploy]\r\nServer=" + server.Address() + "\r\n");
-  }
-  // A folder slot with its description.
-  std::string AddSlot(const std::string& opis, const std::string& folder) {
-    std::string dir = folder.empty() ? path_ : path_ + "\\" + folder;
-    CreateFolder(dir);
-    ++slots_;
-    ini_ += "Opis" + std::to_string(slots_) + "=" + opis + "\r\nDir" + std::to_string(slots_) +
-            "=" + dir + "\r\n";
-    WriteFileBytes(path_ + "\\Update.ini", ini_);
-    return dir;
-  }
-  const std::string& Path() const { return path_; }
-  const std::string& Exe() const { return exe_; }
-  std::vector<std::string> Log() const { return test::LogFileTexts(path_ + "\\update.log"); }
-  bool Logged(const std::string& text) const {
-    auto log = Log();
-    return std::find(log.begin(), log.end(), text) != log.end();
-  }
-
- private:
-  test::TempFolder temp_;
-  std::string path_, exe_, ini_;
-  int slots_ = 0;
-};
-
-class InstallRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(server_.Available()) << "needs the test server fixture";
-    server_.Reset();
-    test::TempFolder::RemoveTree(server_.Root() + "\\update");
-  }
-  // A version page and its package on the server, below "update/K1/PJ1/".
-  void Offer(const std::string& path, const std::string& program, const std::string& version,
-             const std::vector<ZipInput>& entries) {
-    ASSERT_TRUE(server_.PutFile("update/K1/PJ1/" + path + ".html", PageText(program, version)));
-    auto archive = BuildZipArchive(entries);
-    ASSERT_TRUE(archive);
-    ASSERT_TRUE(server_.PutFile("update/K1/PJ1/" + path + ".zip", *archive));
-  }
-  // Starts the updater, presses "Provjeri" and then "Instaliraj" once it is offered.
-  HWND CheckAndInstall(Program& p, const Client& client, const char* title = kOldTitle) {
-    HWND win = p.WaitWindow(title, false);
-    if (!win) return nullptr;
-    // The folder scan of the start has ended when its text is shown.
-    auto scanned = [&] {
-      return !ChildText(win, "Static", [](const std::string& t) {
-                return t.starts_with("Vaše verzije su prikazane");
-              }).empty();
-    };
-    if (!test::WaitFor(scanned) || ButtonStartingWith(win, "Provjeri").empty()) {
-      ADD_FAILURE() << "the scan at the start did not end";
-      return nullptr;
-    }
-    // The text shows inside the scan's last message pass, where a press is refused as a
-    // second operation would be: pressed again until the check has started (it hides the
-    // button), never once it has.
-    bool started = false;
-    for (int press = 0; press < 20 && !started; ++press) {
-      test::PressButton(win, "Provjeri");
-      started =
-          test::WaitFor([&] { return ButtonStartingWith(win, "Provjeri").empty(); }, seconds(3));
-    }
-    if (!started) {
-      ADD_FAILURE() << "no check started";
-      return nullptr;
-    }
-    if (!test::WaitFor([&] { return !ButtonStartingWith(win, "Instaliraj").empty(); },
-                       seconds(60))) {
-      std::string log;
-      for (const std::string& t : client.Log()) log += t + "\n";
-      ADD_FAILURE() << "no button Instaliraj; the log:\n" << log;
-      return nullptr;
-    }
-    test::PressButton(win, "Instaliraj");
-    return win;
-  }
-  bool JournalHas(const std::string& part) const {
-    for (const std::string& request : server_.Journal()) {
-      if (request.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-
-  test::RefServer server_;
-};
+using test::SelfUpdateRun;
 
 const DosDateTime kJuly = DosFromDateTime({2024, 7, 15, 10, 0, 0});
 
@@ -366,8 +217,9 @@ TEST_F(InstallRun, ARefusedPackageEndsWithTheExitOneWithoutTheProgramInTheSucces
 
 // FIN.EXE runs, and PLA.EXE's package brings an older program than the one installed (its page
 // was put up first). The count-down retries FIN.EXE alone: no retry can mend PLA's package, so
-// it is refused once. When FIN.EXE ends, the retry installs it, and the window says that some
-// new versions could not be installed and offers "Izlaz": no success box, no more count-down.
+// it is refused once. When FIN.EXE ends, the retry installs it, the versions now installed are
+// reported, and the window says that some new versions could not be installed and offers
+// "Izlaz": no success box, no more count-down.
 TEST_F(InstallRun, ARowNoRetryCanInstallEndsWithTheExitNotAnEndlessCountDown) {
   Client client(server_, test::BuildFile("voqupd.exe"));
   std::string fin = client.AddSlot("Fin", "fin");
@@ -411,15 +263,16 @@ TEST_F(InstallRun, ARowNoRetryCanInstallEndsWithTheExitNotAnEndlessCountDown) {
   EXPECT_TRUE(ButtonStartingWith(win, "Instaliraj").empty());
   const auto log = client.Log();
   EXPECT_EQ(Count(log, refused), 1u);
-  EXPECT_EQ(Count(log, "Trenutne verzije poslane"), 0u);
+  EXPECT_EQ(Count(log, "Trenutne verzije poslane"), 1u);
+  EXPECT_TRUE(JournalHas("&FIN_(v2.2)&2.2&"));
   ::PostMessageW(win, WM_CLOSE, 0, 0);
   EXPECT_TRUE(p.WaitExit(seconds(60)).has_value());
 }
 
 // Two newer versions, the package of PLA.EXE missing on the server: the check lists FIN.EXE
 // and, below it, the row of new versions it could not fetch. "Instaliraj" installs FIN.EXE,
-// then the window says that new versions could not be fetched: no success box, and no
-// count-down, for no retry can fetch it.
+// reports the versions now installed, then the window says that new versions could not be
+// fetched: no success box, and no count-down, for no retry can fetch it.
 TEST_F(InstallRun, WhatTheCheckFetchedIsInstalledThenTheWindowSaysTheRestWasNot) {
   Client client(server_, test::BuildFile("voqupd.exe"));
   std::string fin = client.AddSlot("Fin", "fin");
@@ -449,17 +302,11 @@ TEST_F(InstallRun, WhatTheCheckFetchedIsInstalledThenTheWindowSaysTheRestWasNot)
   const auto log = client.Log();
   EXPECT_EQ(Count(log, "Nove verzije NIJE moguće preuzeti"), 1u);
   EXPECT_EQ(Count(log, "Datoteka za instalaciju:VOQUPD\\UPDATE\\"), 1u);
-  EXPECT_EQ(Count(log, "Trenutne verzije poslane"), 0u);
+  EXPECT_EQ(Count(log, "Trenutne verzije poslane"), 1u);
+  EXPECT_TRUE(JournalHas("&FIN_(v2.2)&2.2&"));
   ::PostMessageW(win, WM_CLOSE, 0, 0);
   EXPECT_TRUE(p.WaitExit(seconds(60)).has_value());
 }
-
-class SelfUpdateRun : public InstallRun {
- protected:
-  std::string Updater(const std::string& name) const {
-    return test::BuildFile("tests/e2e/updaters/" + name);
-  }
-};
 
 // What another program can do with a file: read it, write it, rename it, delete it.
 struct Access {
@@ -522,7 +369,9 @@ TEST_F(SelfUpdateRun, TheSignedNewVersionReplacesTheRunningUpdaterAndStarts) {
   EXPECT_FALSE(FileExists(staged));
   std::string batch = Bytes(batch_path);
   EXPECT_TRUE(batch.ends_with(":kraj\r\n\x1A"));
-  EXPECT_NE(batch.find(" start \"\" \"" + client.Path() + "\\VOQUPD.EXE\"\r\n"), std::string::npos);
+  // It names its paths through the updater's environment: the batch file names none itself.
+  EXPECT_NE(batch.find(" start \"\" \"%VOQUPD_POKRENI%\"\r\n"), std::string::npos);
+  EXPECT_EQ(batch.find(client.Path()), std::string::npos);
   // The updater's own file goes last: the package's entries before and after it were
   // installed first; nothing of the next row.
   EXPECT_EQ(Bytes(client.Path() + "\\VOQUPD.HLP"), "help");
@@ -583,6 +432,138 @@ TEST_F(SelfUpdateRun, AProgramsPackageThatBringsTheUpdaterInstallsTheProgramFirs
   EXPECT_TRUE((at + 2)->starts_with("Self update: Ulaz:")) << *(at + 2);
   EXPECT_EQ(*(at + 3), "Izlaz iz programa.");
   EXPECT_EQ(*(at + 4), "Start programa");  // the new updater, interactively
+}
+
+// The first try installs ALFA.EXE, but the newer updater that its package brings cannot be
+// staged: a leftover of an earlier attempt is held open by another program for a while. The
+// row waits for the retry, which finds ALFA.EXE in place: it is not copied again, but the
+// updater's entry goes through as it would have at the first try, and the new updater starts.
+// No success box says that everything was installed while the old updater stays.
+TEST_F(SelfUpdateRun, ARetryPutsInTheUpdaterThatTheFirstTryCouldNotStage) {
+  Client client(server_, Updater("old_a.exe"));
+  std::string alfa = client.AddSlot("Alfa", "alfa");
+  ASSERT_TRUE(WriteFileBytes(alfa + "\\ALFA.EXE", "MZ old " + test::TextStamp("ALFA (v1.07)")));
+  const std::string new_alfa = "MZ new " + test::TextStamp("ALFA (v1.08)");
+  Offer("Alfa/ALFA/ALFA.EXE", "ALFA (v1.08)", "1.08",
+        {{"ALFA.EXE", new_alfa, kJuly}, {"VOQUPD.EXE", Bytes(Updater("new_a.exe")), kJuly}});
+  const std::string staged = client.Exe() + ".NEW";
+  ASSERT_TRUE(WriteFileBytes(staged, "left by an earlier attempt"));
+  UniqueFile held(::CreateFileW(Wide(staged).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
+
+  Program p(client.Exe(), "", client.Path());
+  HWND win = CheckAndInstall(p, client);
+  ASSERT_NE(win, nullptr);
+  const std::string refused =
+      "Self update: Odbijen:" + staged + " Razlog:ne mogu zapisati " + staged;
+  ASSERT_TRUE(test::WaitFor([&] { return client.Logged(refused); }, seconds(60)))
+      << client.LogText();
+  ASSERT_TRUE(
+      test::WaitFor([&] { return ButtonStartingWith(win, "Instaliraj[") != ""; }, seconds(30)))
+      << "no count-down";
+  EXPECT_EQ(Bytes(alfa + "\\ALFA.EXE"), new_alfa);
+  EXPECT_EQ(Bytes(client.Exe()), Bytes(Updater("old_a.exe")));
+  held.Reset();
+  // The retry's self-update: its five-second notice, then the old updater ends.
+  HWND box = p.WaitWindow("OK", true, seconds(40));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(test::ReadBox(box).text,
+            "Program će sada završiti s radom kako bi se instalirala nova verzija.");
+  ASSERT_TRUE(p.WaitExit(seconds(30)).has_value());
+  HWND started = nullptr;
+  ASSERT_TRUE(
+      test::WaitFor([&] { return (started = FindTopWindow(kNewTitle)) != nullptr; }, seconds(60)));
+  EXPECT_TRUE(test::CloseAndWait(started));
+  EXPECT_EQ(Bytes(client.Exe()), Bytes(Updater("new_a.exe")));
+  EXPECT_EQ(Bytes(alfa + "\\ALFA.EXE"), new_alfa);
+  EXPECT_FALSE(FileExists(staged));
+  const auto log = client.Log();
+  const std::string package = "VOQUPD\\UPDATE\\K1\\PJ1\\Alfa\\ALFA\\ALFA.EXE.zip";
+  // Both at the first try, one an entry: ALFA.EXE and the updater that could not be staged.
+  EXPECT_EQ(Count(log, "Instaliran:" + package), 2u);
+  EXPECT_EQ(test::CountStartingWith(log, "Self update: Ulaz:"), 2u);
+  auto at = std::find(log.rbegin(), log.rend(), "Raspakiran:" + package);
+  ASSERT_NE(at, log.rend());
+  auto next = at.base();  // the line after the retry's "Raspakiran:"
+  ASSERT_LT(next + 2, log.end());
+  EXPECT_TRUE(next->starts_with("Self update: Ulaz:")) << *next;
+  EXPECT_EQ(*(next + 1), "Izlaz iz programa.");
+  EXPECT_EQ(*(next + 2), "Start programa");  // the new updater, interactively
+}
+
+// A program in a folder of its own whose package brings an updater: a newer one replaces the
+// running updater, staged beside it, and the batch file puts it there and starts it; nothing
+// of it goes into the program's folder. The same updater as the running one (a maker may put
+// it into every package) replaces nothing: no self-update, and the run goes on to its end.
+TEST_F(SelfUpdateRun, AnUpdaterInAProgramsPackageReplacesTheRunningOneWhenItIsNewer) {
+  struct Case {
+    const char* what;
+    const char* bundled;
+    bool replaces;
+  };
+  const Case cases[] = {
+      {"a newer updater", "new_a.exe", true},
+      {"the running updater", "old_a.exe", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server_.Reset();
+    Client client(server_, Updater("old_a.exe"));
+    std::string progs = client.AddSlot("Alfa", "progs");
+    ASSERT_TRUE(WriteFileBytes(progs + "\\ALFA.EXE", "MZ old " + test::TextStamp("ALFA (v1.07)")));
+    const std::string new_alfa = "MZ new " + test::TextStamp("ALFA (v1.08)");
+    Offer("Alfa/ALFA/ALFA.EXE", "ALFA (v1.08)", "1.08",
+          {{"ALFA.EXE", new_alfa, kJuly}, {"VOQUPD.EXE", Bytes(Updater(c.bundled)), kJuly}});
+    Program p(client.Exe(), "START", client.Path());
+    ASSERT_TRUE(p.Started());
+    auto code = p.WaitExit(seconds(90));  // the boxes close by themselves
+    ASSERT_TRUE(code.has_value()) << "the automatic run did not end";
+    EXPECT_EQ(*code, 0u);
+    if (c.replaces) {
+      HWND started = nullptr;
+      ASSERT_TRUE(test::WaitFor([&] { return (started = FindTopWindow(kNewTitle)) != nullptr; },
+                                seconds(60)));
+      EXPECT_TRUE(test::CloseAndWait(started));
+      EXPECT_TRUE(
+          client.Logged("Self update: Ulaz:VOQUPD\\UPDATE\\K1\\PJ1\\Alfa\\ALFA\\VOQUPD.EXE "
+                        "Izlaz:" +
+                        client.Exe() + ".NEW"))
+          << client.LogText();
+    } else {
+      EXPECT_EQ(test::CountStartingWith(client.Log(), "Self update:"), 0u);
+      EXPECT_TRUE(client.Logged("Trenutne verzije poslane"));  // the end after a success
+      EXPECT_TRUE(JournalHas("&ALFA_(v1.08)&1.08&"));
+    }
+    EXPECT_EQ(Bytes(client.Exe()), Bytes(Updater(c.bundled)));
+    EXPECT_EQ(Bytes(progs + "\\ALFA.EXE"), new_alfa);
+    for (const char* name : {"VOQUPD.EXE", "VOQUPD.EXE.NEW", "voqupd.exe.old"}) {
+      EXPECT_FALSE(FileExists(progs + "\\" + name)) << name;
+    }
+    EXPECT_FALSE(FileExists(client.Exe() + ".NEW"));
+  }
+}
+
+// The client's folder, which is the updater's and its working folder, holds national letters:
+// the batch file finds the staged updater there, puts it in place and starts it, whatever
+// the console's code page.
+TEST_F(SelfUpdateRun, TheSelfUpdateWorksInAFolderWithNationalLetters) {
+  Client client(server_, Updater("old_a.exe"), "Računovodstvo Đakovo čćđšž");
+  client.AddSlot("VOQ", "");
+  Offer("VOQ/VOQUPD/VOQUPD.EXE", "VOQ update (v2.42)", "2.42",
+        {{"VOQUPD.EXE", Bytes(Updater("new_a.exe")), kJuly}});
+  Program p(client.Exe(), "START", client.Path());
+  ASSERT_TRUE(p.Started());
+  auto code = p.WaitExit(seconds(90));
+  ASSERT_TRUE(code.has_value()) << "the automatic run did not end";
+  HWND started = nullptr;
+  ASSERT_TRUE(
+      test::WaitFor([&] { return (started = FindTopWindow(kNewTitle)) != nullptr; }, seconds(60)))
+      << client.LogText();
+  EXPECT_TRUE(test::CloseAndWait(started));
+  EXPECT_EQ(Bytes(client.Exe()), Bytes(Updater("new_a.exe")));
+  EXPECT_FALSE(FileExists(client.Exe() + ".NEW"));
+  EXPECT_FALSE(FileExists(client.Path() + "\\voqupd.exe.old"));
 }
 
 // New versions that the signed running updater refuses: nothing is staged or started, and

@@ -18,6 +18,8 @@
 #include "platform/files.h"
 #include "platform/unique_handle.h"
 #include "platform/wide.h"
+#include "platform/zip_files.h"
+#include "server/server.h"
 #include "shell/shell.h"
 #include "support/gui_probe.h"
 #include "support/gui_script.h"
@@ -100,12 +102,22 @@ class Installer : public test::MainWindowTest {
     ASSERT_TRUE(test::PutArchive(kFinPackage, entries));
   }
   bool CountingDown() { return win_->GetTimer("brojac").Enabled(); }
-  // A run that left only rows no retry can install: no count-down and no box; the window says
-  // so (`text` in "Label_4") and offers "izlaz".
+  // A run that left only rows no retry can install: no count-down and no success box; the
+  // window says so (`text` in "Label_4") and offers "izlaz". An interactive run has first
+  // rescanned (which empties "Grid_2") and reported the versions now installed (the report's
+  // stop box: no server here); an automatic one ends after its pass, the table as it left it.
   void ExpectRowsLeft(std::string_view text = kNotInstalledText) {
     EXPECT_FALSE(CountingDown());
-    EXPECT_TRUE(Boxes().empty());
+    if (LSTART) {
+      EXPECT_TRUE(Boxes().empty());
+    } else {
+      EXPECT_EQ(Boxes(), std::vector<std::string>{ReportStopBox()});
+      EXPECT_EQ(Grid().RowCount(), 0);
+      // The report could not reach the server: the scan's "provjeri" gives way to "izlaz".
+      EXPECT_FALSE(win_->GetButton("provjeri").Visible());
+    }
     EXPECT_EQ(win_->GetLabel("Label_4").Text(), text);
+    EXPECT_TRUE(win_->GetLabel("Label_4").Visible());
     EXPECT_FALSE(InstallButton().Visible());
     EXPECT_TRUE(win_->GetButton("izlaz").Visible());
     EXPECT_EQ(InstallButton().Caption(), "Instaliraj");
@@ -135,12 +147,15 @@ class Installer : public test::MainWindowTest {
     }
     return out;
   }
+  // The report-only check's stop box: no server here.
+  static std::string ReportStopBox() {
+    return std::string("Stop|Server ") + kNoServer +
+           " nije dostupan.\r\nProvjerite internet vezu te pokušajte ponoviti postupak "
+           "ažuriranja.|0";
+  }
   // What a successful run shows: the success box, then the report-only check's stop box.
   std::vector<std::string> SuccessBoxes() const {
-    return {std::string("OK|") + kSuccessText + "|10",
-            std::string("Stop|Server ") + kNoServer +
-                " nije dostupan.\r\nProvjerite internet vezu te pokušajte ponoviti postupak "
-                "ažuriranja.|0"};
+    return {std::string("OK|") + kSuccessText + "|10", ReportStopBox()};
   }
 
   test::TempFolder temp_;
@@ -336,7 +351,8 @@ TEST_F(Installer, ADataFolderTableThatCannotBeWrittenFailsItsRow) {
 // than the installed one: a package left from an earlier version (a maker who put up the page
 // first) is refused, the row keeps its status, no retry tries it again, and the next check
 // tries again. A program that already carries the package's version, the one its page
-// offers, counts as installed: nothing is left to do.
+// offers, is in place: it is not copied again, but the row's other files are, and the row
+// counts as installed.
 TEST_F(Installer, APackageWhoseProgramIsNotNewerIsRefused) {
   ASSERT_TRUE(test::PutFile(Fin("FIN.EXE"), test::StampedExe(test::TextStamp("FIN (v2.2)"))));
   enum class End { kRefused, kInstalledAlready, kInstalled };
@@ -369,6 +385,8 @@ TEST_F(Installer, APackageWhoseProgramIsNotNewerIsRefused) {
     PutFinPackage({{"FIN.HLP", "new help", kJuly}, {"FIN.EXE", c.program, kJuly}});
     AddRow(kFinUrl, Fin("FIN.EXE"), "1", "FIN (v2.2)", c.page_version);
     const std::string installed = Bytes(Fin("FIN.EXE"));
+    // An automatic run's end keeps the table as the run left it.
+    LSTART = c.end == End::kRefused;
     INSTALIRAJ();
     const std::vector<std::string> unpacked = {"Datoteka za instalaciju:" + package,
                                                "Raspakiran:" + package};
@@ -384,13 +402,16 @@ TEST_F(Installer, APackageWhoseProgramIsNotNewerIsRefused) {
         ExpectRowsLeft();
         break;
       }
-      case End::kInstalledAlready:
-        EXPECT_EQ(test::LogFileTexts(), unpacked);
-        EXPECT_EQ(Bytes(Fin("FIN.EXE")), installed);  // nothing copied
-        EXPECT_FALSE(FileExists(Fin("FIN.HLP")));
+      case End::kInstalledAlready: {
+        std::vector<std::string> help = unpacked;
+        help.push_back("Instaliran:" + package);  // FIN.HLP
+        EXPECT_EQ(test::LogFileTexts(), help);
+        EXPECT_EQ(Bytes(Fin("FIN.EXE")), installed);  // not copied
+        EXPECT_EQ(Bytes(Fin("FIN.HLP")), "new help");
         EXPECT_EQ(Boxes(), SuccessBoxes());
         EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
         break;
+      }
       case End::kInstalled:
         EXPECT_EQ(Bytes(Fin("FIN.EXE")), c.program);
         EXPECT_EQ(Bytes(Fin("FIN.HLP")), "new help");
@@ -556,6 +577,7 @@ TEST_F(Installer, HostilePackagesTouchNothingAndFailTheirRow) {
        {{"FIN.HLP", "help", kJuly}, {"FIN.EXE", "new", kJuly}, {"FIN.HLP", "other", kJuly}},
        "FIN.HLP"},
   };
+  LSTART = true;  // an automatic run's end keeps the table as the run left it
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ::DeleteFileW(L"update.log");
@@ -618,6 +640,7 @@ TEST_F(Installer, DamagedPackagesFailTheirRow) {
     ::DeleteFileW(L"update.log");
     ::DeleteFileW(Wide(package).c_str());
     Grid().DeleteAllRows();
+    boxes_.Forget();
     if (c.package) {
       ASSERT_TRUE(test::PutFile(kFinPackage, *c.package));
     }
@@ -646,10 +669,12 @@ TEST_F(Installer, DamagedPackagesFailTheirRow) {
   EXPECT_EQ(Boxes(), SuccessBoxes());
 }
 
-// An earlier run's unpacked copy that cannot be deleted (held open by a program that shares
-// no deleting) is not what the package holds now: this run could not unpack the package
-// whole, so nothing of it is installed and the row waits for the next check.
-TEST_F(Installer, APackageThisRunCouldNotUnpackWholeIsNotInstalled) {
+// An earlier run's unpacked copy that cannot be deleted or replaced (held open by a program
+// that shares no deleting) is not what the package holds now: this try could not unpack the
+// package whole, so nothing of it is installed, and the log names the file and why. The
+// package is sound: the count-down follows, and once the file is let go the retry installs
+// the row whole.
+TEST_F(Installer, AnUnpackedCopyHeldOpenIsRetriedOnceItIsLetGo) {
   PutFinPackage({{"FIN.EXE", kNewFin, kJuly}, {"FIN.DBF", "new table", kJuly}});
   const std::string stale = std::string(kFinUnpacked) + "FIN.DBF";
   ASSERT_TRUE(test::PutFile(stale, "stale table of an earlier run"));
@@ -658,23 +683,35 @@ TEST_F(Installer, APackageThisRunCouldNotUnpackWholeIsNotInstalled) {
   ASSERT_TRUE(held);
   AddRow(kFinUrl, Fin("FIN.EXE"));
   INSTALIRAJ();
-  held.Reset();
   EXPECT_EQ(Bytes(stale), "stale table of an earlier run");  // neither deleted nor replaced
   EXPECT_EQ(Bytes(Fin("FIN.DBF")), "good table");
   EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
-  std::string package = kFinPackage;
-  EXPECT_EQ(test::LogFileTexts(),
-            (std::vector<std::string>{"Datoteka za instalaciju:" + package,
-                                      "Paket nije moguće raspakirati:" + package}));
+  const std::string package = kFinPackage;
+  auto texts = test::LogFileTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "Datoteka za instalaciju:" + package);
+  EXPECT_TRUE(texts[1].starts_with("Raspakiranje nije uspjelo " + package + "->" + stale +
+                                   " [MoveFileExW failed][error="))
+      << texts[1];
   EXPECT_EQ(Status(1), "0");
-  ExpectRowsLeft();
+  EXPECT_TRUE(CountingDown());
+  EXPECT_TRUE(Boxes().empty());
+
+  held.Reset();
+  for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), kNewFin);
+  EXPECT_EQ(Bytes(Fin("FIN.DBF")), "new table");
+  EXPECT_EQ(Boxes(), SuccessBoxes());
+  EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
+  EXPECT_FALSE(CountingDown());
 }
 
 // A refused package fails its row whatever status the row had: a row found in use by an
 // earlier run stays at 1. The count-down that a program in use starts retries that program
 // alone: the refused row is not tried again (no retry can mend it), so its refusal is logged
-// once. Once the program is installed, the window says that a new version could not be
-// installed and offers "izlaz": no success box, no rescan and no report.
+// once. Once the program is installed, the versions now installed are scanned and reported,
+// and the window says that a new version could not be installed and offers "izlaz": no
+// success box.
 TEST_F(Installer, ARowRefusedForItsPackageIsNotRetriedByTheCountDown) {
   ASSERT_TRUE(test::PutArchive(
       kPlaPackage, std::vector<ZipInput>{{"PLA.EXE", kNewPla, kJuly}, {"pla.exe", "tiny", kJuly}}));
@@ -690,8 +727,6 @@ TEST_F(Installer, ARowRefusedForItsPackageIsNotRetriedByTheCountDown) {
   for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
   EXPECT_EQ(Bytes(Fin("FIN.EXE")), kNewFin);
   EXPECT_EQ(Bytes(Pla("PLA.EXE")), "old PLA");
-  EXPECT_EQ(Status(1), "1");
-  EXPECT_EQ(Status(2), "2");
   ExpectRowsLeft();
   auto texts = test::LogFileTexts();
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "Paket odbijen zbog datoteke:pla.exe"), 1);
@@ -728,35 +763,66 @@ TEST_F(Installer, ASecondInstallOfTheSamePackageRefreshesNoTable) {
   }
 }
 
-// A data-folder table held open by another program cannot be replaced: the tables are backed
-// up once, before the first try, and every retry of the count-down tries the copy again
-// without another backup of the same tables. Once replaced, a later refresh backs them up anew.
-TEST_F(Installer, ARetryOverATableThatCouldNotBeWrittenBacksItUpOnce) {
-  PutFinPackage({{"QENDEF.DBF", "new table", kJuly}, {"FIN.EXE", kNewFin, kJuly}});
+// A data-folder table held open by another program cannot be replaced: every try of the run
+// backs the tables up again into the run's one archive, as they are at that try, and tries the
+// copy again. The archive the run leaves holds the table as it was when it was replaced: with
+// nothing shared the first try could not read it at all; with reading shared, its users wrote
+// to it during the count-down (their program keeps its time). Once replaced, a later refresh
+// backs the tables up anew.
+TEST_F(Installer, EachTryBacksTheTablesUpAgainIntoTheRunsOneArchive) {
+  struct Case {
+    const char* what;
+    DWORD share;
+    const char* first_backup;  // QENDEF.DBF in bckqen1.zip after the first try, or nullptr
+    const char* written;       // what the users write into the table during the count-down
+  };
+  const Case cases[] = {
+      {"nothing shared", 0, nullptr, nullptr},
+      {"reading shared", FILE_SHARE_READ, "old table", "old table and the users' work"},
+  };
   const std::string table = Fin("DATA\\GORVEL\\QENDEF.DBF");
-  ASSERT_TRUE(test::PutFile(table, "old table"));
-  ASSERT_TRUE(test::SetLocalTime(table, {2024, 7, 1, 9, 0, 0}));
-  AddRow(kFinUrl, Fin("FIN.EXE"));
-  UniqueFile held = Hold(table);
-  ASSERT_TRUE(held);
-  LSTART = true;  // nobody watches: the shell shows no error display
-  INSTALIRAJ();
-  for (int retry = 1; retry <= 2; ++retry) {
-    for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
-  }
-  EXPECT_TRUE(CountingDown());
-  const std::string refused = "Information|Nisam uspio zapisati datoteku " + table + "|0";
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{refused, refused, refused}));
-  EXPECT_TRUE(FileExists(Fin("DATA\\GORVEL\\bckqen1.zip")));
-  EXPECT_FALSE(FileExists(Fin("DATA\\GORVEL\\bckqen2.zip")));
+  const std::string backup = Fin("DATA\\GORVEL\\bckqen1.zip");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.Forget();
+    Grid().DeleteAllRows();
+    ASSERT_TRUE(test::PutFile(Fin("FIN.EXE"), "old FIN"));
+    test::TempFolder::RemoveTree(Fin("DATA"));
+    ASSERT_TRUE(test::PutFile(Fin("DATA\\GORVEL\\QENDEF.NTX"), "old index"));
+    ASSERT_TRUE(test::PutFile(table, "old table"));
+    ASSERT_TRUE(test::SetLocalTime(table, {2024, 7, 1, 9, 0, 0}));
+    PutFinPackage({{"QENDEF.DBF", "new table", kJuly}, {"FIN.EXE", kNewFin, kJuly}});
+    AddRow(kFinUrl, Fin("FIN.EXE"));
+    UniqueFile held(::CreateFileW(Wide(table).c_str(), GENERIC_READ | GENERIC_WRITE, c.share,
+                                  nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    LSTART = true;  // nobody watches: the shell shows no error display
+    INSTALIRAJ();
+    EXPECT_TRUE(CountingDown());
+    std::vector<std::string> first = {"QENDEF.NTX=old index"};
+    if (c.first_backup) first.insert(first.begin(), std::string("QENDEF.DBF=") + c.first_backup);
+    EXPECT_EQ(test::ArchiveFiles(backup, temp_.File("scratch")), first);
+    // The users' program keeps the table's time.
+    if (c.written) {
+      ASSERT_TRUE(test::WriteKeepingTime(held.Get(), c.written));
+    }
+    for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);  // still held
+    EXPECT_TRUE(CountingDown());
 
-  held.Reset();
-  boxes_.Forget();
-  for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
-  EXPECT_EQ(Bytes(table), "new table");
-  EXPECT_EQ(Bytes(Fin("FIN.EXE")), kNewFin);
-  EXPECT_EQ(Boxes(), SuccessBoxes());
-  EXPECT_FALSE(FileExists(Fin("DATA\\GORVEL\\bckqen2.zip")));
+    held.Reset();
+    for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
+    EXPECT_EQ(Bytes(table), "new table");
+    EXPECT_EQ(Bytes(Fin("FIN.EXE")), kNewFin);
+    const std::string refused = "Information|Nisam uspio zapisati datoteku " + table + "|0";
+    const std::vector<std::string> success = SuccessBoxes();
+    std::vector<std::string> boxes = {refused, refused};
+    boxes.insert(boxes.end(), success.begin(), success.end());
+    EXPECT_EQ(Boxes(), boxes);
+    const std::string replaced = c.written ? c.written : "old table";
+    EXPECT_EQ(test::ArchiveFiles(backup, temp_.File("scratch")),
+              (std::vector<std::string>{"QENDEF.DBF=" + replaced, "QENDEF.NTX=old index"}));
+    EXPECT_FALSE(FileExists(Fin("DATA\\GORVEL\\bckqen2.zip")));
+  }
 
   // The next version's table, in a later run of the same window: backed up before it is
   // replaced.
@@ -766,7 +832,48 @@ TEST_F(Installer, ARetryOverATableThatCouldNotBeWrittenBacksItUpOnce) {
   AddRow(kFinUrl, Fin("FIN.EXE"), "0", "FIN (v2.3)", "2.3");
   INSTALIRAJ();
   EXPECT_EQ(Bytes(table), "newer table");
-  EXPECT_TRUE(FileExists(Fin("DATA\\GORVEL\\bckqen2.zip")));
+  EXPECT_EQ(test::ArchiveFiles(Fin("DATA\\GORVEL\\bckqen2.zip"), temp_.File("scratch")),
+            (std::vector<std::string>{"QENDEF.DBF=new table", "QENDEF.NTX=old index"}));
+}
+
+// What a run remembers of its backups ends with it: a try whose table could not be replaced,
+// then a check or a rescan (which stop the count-down), and the next "Instaliraj" is a run of
+// its own, which backs the tables up into a new archive.
+TEST_F(Installer, ALaterRunAfterACheckOrARescanMakesABackupOfItsOwn) {
+  struct Case {
+    const char* what;
+    std::function<void()> between;
+  };
+  const Case cases[] = {
+      {"a check", [] { POSALJIVER(true); }},
+      {"a rescan", [] { Rescan(); }},
+  };
+  const std::string table = Fin("DATA\\GORVEL\\QENDEF.DBF");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder::RemoveTree(Fin("DATA"));
+    ASSERT_TRUE(test::PutFile(table, "old table"));
+    ASSERT_TRUE(test::SetLocalTime(table, {2024, 7, 1, 9, 0, 0}));
+    PutFinPackage({{"QENDEF.DBF", "new table", kJuly}, {"FIN.EXE", kNewFin, kJuly}});
+    Grid().DeleteAllRows();
+    AddRow(kFinUrl, Fin("FIN.EXE"));
+    UniqueFile held = Hold(table);
+    ASSERT_TRUE(held);
+    LSTART = true;
+    INSTALIRAJ();
+    EXPECT_TRUE(CountingDown());
+    held.Reset();
+    c.between();
+    EXPECT_FALSE(CountingDown());
+    Grid().DeleteAllRows();  // the rows as the next check lists them
+    AddRow(kFinUrl, Fin("FIN.EXE"));
+    INSTALIRAJ();
+    EXPECT_EQ(Bytes(table), "new table");
+    EXPECT_TRUE(FileExists(Fin("DATA\\GORVEL\\bckqen1.zip")));
+    EXPECT_EQ(test::ArchiveFiles(Fin("DATA\\GORVEL\\bckqen2.zip"), temp_.File("scratch")),
+              std::vector<std::string>{"QENDEF.DBF=old table"});
+    ASSERT_TRUE(test::PutFile(Fin("FIN.EXE"), "old FIN"));
+  }
 }
 
 // Keys that change the tables or start another long operation are ignored while the installer
@@ -953,6 +1060,7 @@ class SelfUpdate : public Installer {
 // refused.) The updater goes last: the entries before and after it in the package are
 // installed; the row waits for the retry.
 TEST_F(SelfUpdate, ARefusedUpdaterIsNotCopiedOntoASecondCopy) {
+  LSTART = true;  // an automatic run's end keeps the table as the run left it
   RunWithUpdaterIn("VOQ");
   std::string package = kFinPackage;
   std::string staged = Voq("VOQ", "voqupd.exe.NEW");
@@ -974,14 +1082,15 @@ TEST_F(SelfUpdate, ARefusedUpdaterIsNotCopiedOntoASecondCopy) {
 }
 
 // A program's package that also brings the updater: the updater's entry goes after the
-// program's own file, and only once every other entry of the row went through (here its
-// replacement is refused, for the test program that stands for the running updater is not
-// signed). A file of the row that cannot be copied keeps both the old program and the old
-// updater.
-TEST_F(SelfUpdate, AProgramsPackageReplacesTheUpdaterAfterTheProgram) {
-  const std::string updater = Fin("VOQUPD.EXE");
+// program's own file, and only once every other entry of the row went through. It replaces the
+// running updater (here the test program, which is not signed, so the replacement is refused):
+// staged beside the running executable, nothing of it in the program's folder, whose own file
+// of that name is left alone. A file of the row that cannot be copied keeps both the old
+// program and the old updater.
+TEST_F(SelfUpdate, AProgramsPackageReplacesTheRunningUpdaterAfterTheProgram) {
+  const std::string other_copy = Fin("VOQUPD.EXE");
   const std::string package = kFinPackage;
-  const std::string staged = updater + ".NEW";
+  const std::string staged = ExecutablePath() + ".NEW";
   for (bool held_help : {false, true}) {
     SCOPED_TRACE(held_help ? "a file of the row held open" : "every file free");
     ::DeleteFileW(L"update.log");
@@ -989,7 +1098,7 @@ TEST_F(SelfUpdate, AProgramsPackageReplacesTheUpdaterAfterTheProgram) {
     boxes_.Forget();
     ASSERT_TRUE(test::PutFile(Fin("FIN.EXE"), "old FIN"));
     ASSERT_TRUE(test::PutFile(Fin("FIN.HLP"), "old help"));
-    ASSERT_TRUE(test::PutFile(updater, "old updater"));
+    ASSERT_TRUE(test::PutFile(other_copy, "old updater"));
     PutFinPackage({{"VOQUPD.EXE", kNewUpdater, kJuly},
                    {"FIN.EXE", kNewFin, kJuly},
                    {"FIN.HLP", "new help", kJuly}});
@@ -999,7 +1108,9 @@ TEST_F(SelfUpdate, AProgramsPackageReplacesTheUpdaterAfterTheProgram) {
     INSTALIRAJ();
     held.Reset();
     auto texts = test::LogFileTexts();
-    EXPECT_EQ(Bytes(updater), "old updater");
+    EXPECT_EQ(Bytes(other_copy), "old updater");
+    EXPECT_FALSE(FileExists(other_copy + ".NEW"));
+    EXPECT_FALSE(FileExists(staged));
     if (held_help) {
       EXPECT_EQ(Bytes(Fin("FIN.EXE")), "old FIN");
       EXPECT_EQ(texts.size(), 4u);  // the copy's line and one "Instaliran:", for FIN.HLP

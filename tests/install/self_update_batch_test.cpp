@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace voq {
 namespace {
 
-// The whole batch file for C:\PROG\VOQUPD.EXE, written out byte by byte: Windows-1250 letters
-// as their codes (0x9A is "š"), every line ended by CR LF.
-constexpr std::string_view kForProg =
+// The whole batch file, written out byte by byte: the remark's Windows-1250 letter as its code
+// (0x9A is "š"), every line ended by CR LF. It names no path itself: the updater's variables
+// do, whatever the folder.
+constexpr std::string_view kBatch =
     "@echo off\r\n"
     "rem Ovo se radi da se dobije 3 sekunde vremena tako da program normalno zavr\x9ai\r\n"
     "cls\r\n"
@@ -19,23 +24,21 @@ constexpr std::string_view kForProg =
     "cls\r\n"
     "echo Instaliram novu verziju .........\r\n"
     "ping 127.0.0.1 -n 2 >>nul\r\n"
-    "if exist \"C:\\PROG\\VOQUPD.EXE.NEW\" goto pokreni\r\n"
-    "echo Nova verzije NIJE instalirana zbog gre\x9ake u instalaciji\r\n"
-    "echo Poku\x9a"
-    "ajte ponoviti instalaciju\r\n"
+    "if exist \"%VOQUPD_NOVA%\" goto pokreni\r\n"
+    "echo %VOQUPD_PORUKA1%\r\n"
+    "echo %VOQUPD_PORUKA2%\r\n"
     "echo Pritisnite ENTER za nastavak\r\n"
     "pause >>nul\r\n"
     "goto kraj\r\n"
     ":pokreni\r\n"
-    " move /Y \"C:\\PROG\\voqupd.exe\" \"C:\\PROG\\voqupd.exe.old\"\r\n"
-    " if not exist \"C:\\PROG\\voqupd.exe\" move /Y \"C:\\PROG\\VOQUPD.EXE.new\" "
-    "\"C:\\PROG\\voqupd.exe\"\r\n"
-    " if not exist \"C:\\PROG\\voqupd.exe\" move /Y \"C:\\PROG\\voqupd.exe.old\" "
-    "\"C:\\PROG\\voqupd.exe\"\r\n"
-    " if exist \"C:\\PROG\\voqupd.exe\" if exist \"C:\\PROG\\voqupd.exe.old\" del /F "
-    "\"C:\\PROG\\voqupd.exe.old\"\r\n"
-    " start \"\" \"C:\\PROG\\VOQUPD.EXE\"\r\n"
+    " move /Y \"%VOQUPD_EXE%\" \"%VOQUPD_STARA%\"\r\n"
+    " if not exist \"%VOQUPD_EXE%\" move /Y \"%VOQUPD_NOVA%\" \"%VOQUPD_EXE%\"\r\n"
+    " if not exist \"%VOQUPD_EXE%\" move /Y \"%VOQUPD_STARA%\" \"%VOQUPD_EXE%\"\r\n"
+    " if exist \"%VOQUPD_EXE%\" if exist \"%VOQUPD_STARA%\" del /F \"%VOQUPD_STARA%\"\r\n"
+    " start \"\" \"%VOQUPD_POKRENI%\"\r\n"
     ":kraj\r\n";
+
+using Variables = std::vector<std::pair<std::string, std::string>>;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -48,60 +51,66 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(SelfUpdateBatch, IsTheTwentyFourLinesByteForByte) {
-  EXPECT_EQ(SelfUpdateBatchText("C:\\PROG\\VOQUPD.EXE", "C:\\PROG\\"), kForProg);
-  EXPECT_EQ(Lines(std::string(kForProg)).size(), 24u);
+  const SelfUpdateBatch batch = MakeSelfUpdateBatch("C:\\PROG\\VOQUPD.EXE", "C:\\PROG\\");
+  EXPECT_EQ(batch.text, kBatch);
+  EXPECT_EQ(Lines(batch.text).size(), 24u);
+  // Every line the command interpreter acts on is ASCII, so it reads the same in every console
+  // code page (852, 437, 1250, 65001); only the remark holds a national letter.
+  const auto lines = Lines(batch.text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i == 1) continue;
+    for (char c : lines[i]) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << lines[i];
+  }
 }
 
-TEST(SelfUpdateBatch, QuotesEveryPath) {
+// The variables carry the paths as the updater names them, national letters, blanks and
+// parentheses included (the lines quote each one), and the texts with national letters.
+TEST(SelfUpdateBatch, TheVariablesNameThePathsAndTheTexts) {
   struct Case {
     const char* target;
     const char* folder;
-    const char* test_line;  // line 12
-    const char* lines_19_to_23[5];
+    Variables paths;  // VOQUPD_NOVA, VOQUPD_EXE, VOQUPD_STARA, VOQUPD_POKRENI
   };
   const Case cases[] = {
       {"C:\\Program Files (x86)\\Prog\\VOQUPD.EXE",
        "C:\\Program Files (x86)\\Prog\\",
-       "if exist \"C:\\Program Files (x86)\\Prog\\VOQUPD.EXE.NEW\" goto pokreni",
-       {" move /Y \"C:\\Program Files (x86)\\Prog\\voqupd.exe\" \"C:\\Program Files "
-        "(x86)\\Prog\\voqupd.exe.old\"",
-        " if not exist \"C:\\Program Files (x86)\\Prog\\voqupd.exe\" move /Y \"C:\\Program Files "
-        "(x86)\\Prog\\VOQUPD.EXE.new\" \"C:\\Program Files (x86)\\Prog\\voqupd.exe\"",
-        " if not exist \"C:\\Program Files (x86)\\Prog\\voqupd.exe\" move /Y \"C:\\Program Files "
-        "(x86)\\Prog\\voqupd.exe.old\" \"C:\\Program Files (x86)\\Prog\\voqupd.exe\"",
-        " if exist \"C:\\Program Files (x86)\\Prog\\voqupd.exe\" if exist \"C:\\Program Files "
-        "(x86)\\Prog\\voqupd.exe.old\" del /F \"C:\\Program Files (x86)\\Prog\\voqupd.exe.old\"",
-        " start \"\" \"C:\\Program Files (x86)\\Prog\\VOQUPD.EXE\""}},
+       {{"VOQUPD_NOVA", "C:\\Program Files (x86)\\Prog\\VOQUPD.EXE.NEW"},
+        {"VOQUPD_EXE", "C:\\Program Files (x86)\\Prog\\voqupd.exe"},
+        {"VOQUPD_STARA", "C:\\Program Files (x86)\\Prog\\voqupd.exe.old"},
+        {"VOQUPD_POKRENI", "C:\\Program Files (x86)\\Prog\\VOQUPD.EXE"}}},
+      {"D:\\Računovodstvo Đakovo\\voqupd.exe",
+       "D:\\Računovodstvo Đakovo\\",
+       {{"VOQUPD_NOVA", "D:\\Računovodstvo Đakovo\\voqupd.exe.NEW"},
+        {"VOQUPD_EXE", "D:\\Računovodstvo Đakovo\\voqupd.exe"},
+        {"VOQUPD_STARA", "D:\\Računovodstvo Đakovo\\voqupd.exe.old"},
+        {"VOQUPD_POKRENI", "D:\\Računovodstvo Đakovo\\voqupd.exe"}}},
       // An entry that only ends in the updater's name: the batch file replaces voqupd.exe
       // and starts the file the entry named.
       {"D:\\P\\OLDVOQUPD.EXE",
        "D:\\P\\",
-       "if exist \"D:\\P\\OLDVOQUPD.EXE.NEW\" goto pokreni",
-       {" move /Y \"D:\\P\\voqupd.exe\" \"D:\\P\\voqupd.exe.old\"",
-        " if not exist \"D:\\P\\voqupd.exe\" move /Y \"D:\\P\\OLDVOQUPD.EXE.new\" "
-        "\"D:\\P\\voqupd.exe\"",
-        " if not exist \"D:\\P\\voqupd.exe\" move /Y \"D:\\P\\voqupd.exe.old\" "
-        "\"D:\\P\\voqupd.exe\"",
-        " if exist \"D:\\P\\voqupd.exe\" if exist \"D:\\P\\voqupd.exe.old\" del /F "
-        "\"D:\\P\\voqupd.exe.old\"",
-        " start \"\" \"D:\\P\\OLDVOQUPD.EXE\""}},
+       {{"VOQUPD_NOVA", "D:\\P\\OLDVOQUPD.EXE.NEW"},
+        {"VOQUPD_EXE", "D:\\P\\voqupd.exe"},
+        {"VOQUPD_STARA", "D:\\P\\voqupd.exe.old"},
+        {"VOQUPD_POKRENI", "D:\\P\\OLDVOQUPD.EXE"}}},
       // A target without a folder (relative to the current folder).
       {"voqupd.exe",
        "",
-       "if exist \"voqupd.exe.NEW\" goto pokreni",
-       {" move /Y \"voqupd.exe\" \"voqupd.exe.old\"",
-        " if not exist \"voqupd.exe\" move /Y \"voqupd.exe.new\" \"voqupd.exe\"",
-        " if not exist \"voqupd.exe\" move /Y \"voqupd.exe.old\" \"voqupd.exe\"",
-        " if exist \"voqupd.exe\" if exist \"voqupd.exe.old\" del /F \"voqupd.exe.old\"",
-        " start \"\" \"voqupd.exe\""}},
+       {{"VOQUPD_NOVA", "voqupd.exe.NEW"},
+        {"VOQUPD_EXE", "voqupd.exe"},
+        {"VOQUPD_STARA", "voqupd.exe.old"},
+        {"VOQUPD_POKRENI", "voqupd.exe"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
-    auto lines = Lines(SelfUpdateBatchText(c.target, c.folder));
-    ASSERT_EQ(lines.size(), 24u);
-    EXPECT_EQ(lines[11], c.test_line);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(lines[18 + i], c.lines_19_to_23[i]);
-    EXPECT_EQ(lines[23], ":kraj");
+    const SelfUpdateBatch batch = MakeSelfUpdateBatch(c.target, c.folder);
+    EXPECT_EQ(batch.text, kBatch);
+    Variables expected = c.paths;
+    expected.push_back(
+        {"VOQUPD_PORUKA1", "Nova verzije NIJE instalirana zbog gre\x9ake u instalaciji"});
+    expected.push_back({"VOQUPD_PORUKA2",
+                        "Poku\x9a"
+                        "ajte ponoviti instalaciju"});
+    EXPECT_EQ(batch.variables, expected);
   }
 }
 

@@ -1,7 +1,8 @@
 // The self-update's batch file run by the command interpreter, as the updater leaves it: the
 // old updater and the staged new one in a program folder whose path holds blanks and
-// parentheses, "slfupd.bat" in the working folder. Each updater is a small program that says
-// which copy of it was started.
+// parentheses (or national letters), "slfupd.bat" in the working folder and its variables in
+// the environment that the command interpreter inherits. Each updater is a small program that
+// says which copy of it was started.
 #include "install/self_update_batch.h"
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/environment.h"
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/unique_handle.h"
@@ -32,15 +34,17 @@ std::string CommandInterpreter() {
 
 class Folder {
  public:
-  Folder() {
+  explicit Folder(const std::string& program = "Program Files (x86)\\Prog")
+      : program_(temp_.File(program)) {
     const std::string helper = Bytes(test::BuildFile("tests/install/voq-started.exe"));
     EXPECT_TRUE(helper.starts_with("MZ"));
     old_ = helper + "OLD";
     new_ = helper + "NEW";
     EXPECT_TRUE(test::PutFile(Exe(), old_));
     EXPECT_TRUE(test::PutFile(Staged(), new_));
-    EXPECT_TRUE(WriteWholeText(std::string(kSelfUpdateBatch),
-                               SelfUpdateBatchText(program_ + "\\VOQUPD.EXE", program_ + "\\")));
+    const SelfUpdateBatch batch = MakeSelfUpdateBatch(program_ + "\\VOQUPD.EXE", program_ + "\\");
+    for (const auto& [name, value] : batch.variables) EXPECT_TRUE(SetEnvironmentText(name, value));
+    EXPECT_TRUE(WriteWholeText(std::string(kSelfUpdateBatch), batch.text));
   }
 
   std::string Exe() const { return program_ + "\\voqupd.exe"; }
@@ -68,10 +72,22 @@ class Folder {
     return started.size() == 5 ? started.substr(0, 3) : "";
   }
   std::string Console() const { return Bytes(temp_.File("console.txt")); }
+  // What the console showed, read as the command interpreter wrote it into the file: in the
+  // console's output code page, or without a console (here) in the ANSI code page.
+  std::wstring ConsoleText() const {
+    const std::string bytes = Console();
+    UINT page = ::GetConsoleOutputCP();
+    if (page == 0) page = CP_ACP;
+    std::wstring text(bytes.size(), L'\0');
+    int n = ::MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                  text.data(), static_cast<int>(text.size()));
+    text.resize(n > 0 ? n : 0);
+    return text;
+  }
 
  private:
   test::TempFolder temp_;
-  std::string program_ = temp_.File("Program Files (x86)\\Prog");
+  std::string program_;
   std::string old_, new_;
 };
 
@@ -111,6 +127,24 @@ TEST(SelfUpdateBatchRun, AFailedReplacementKeepsTheOldUpdaterAndAFreeOneIsPutInP
     EXPECT_FALSE(FileExists(f.Staged()));
     EXPECT_FALSE(FileExists(f.Aside()));
   }
+}
+
+// A folder with every national letter: the batch file finds the staged updater, puts it in
+// place and starts it. Without the staged file it says so in its console, its own letters
+// read right.
+TEST(SelfUpdateBatchRun, AFolderWithNationalLettersIsFoundAndItsTextsReadRight) {
+  Folder f("Računovodstvo Đakovo čćđšž ČĆĐŠŽ");
+  EXPECT_EQ(f.Run(), "NEW") << f.Console();
+  EXPECT_EQ(f.Holds(f.Exe()), "NEW");
+  EXPECT_FALSE(FileExists(f.Staged()));
+  EXPECT_FALSE(FileExists(f.Aside()));
+
+  EXPECT_EQ(f.Run(), "") << f.Console();
+  const std::wstring console = f.ConsoleText();
+  EXPECT_NE(console.find(L"Nova verzije NIJE instalirana zbog gre\u0161ke u instalaciji"),
+            std::wstring::npos)
+      << f.Console();
+  EXPECT_NE(console.find(L"Poku\u0161ajte ponoviti instalaciju"), std::wstring::npos);
 }
 
 // A read-only old updater is replaced all the same, and its copy moved aside (which keeps the

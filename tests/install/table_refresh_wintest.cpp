@@ -43,15 +43,7 @@ class TableRefresh : public test::MainWindowTest {
   void Install(const std::string& name) { INSTALLUPDATE(Package(name), Program(name)); }
   // The entries of a backup archive with their bytes, "NAME=bytes".
   std::vector<std::string> Backup(const std::string& archive) {
-    std::vector<std::string> out;
-    std::string folder = temp_.File("unpacked");
-    test::TempFolder::RemoveTree(folder);
-    CreateFolder(folder);
-    if (!ExtractZipToFolder(archive, folder)) return {"(no archive)"};
-    for (const std::string& name : ListZipEntries(archive)) {
-      out.push_back(name + "=" + Bytes(folder + "\\" + name));
-    }
-    return out;
+    return test::ArchiveFiles(archive, temp_.File("unpacked"));
   }
   std::vector<std::string> Boxes() const {
     std::vector<std::string> out;

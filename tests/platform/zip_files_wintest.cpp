@@ -148,8 +148,19 @@ TEST_F(ZipFiles, HostileNamesStayInsideTheFolder) {
   EXPECT_FALSE(FileExists("C:\\windows\\escape3.txt"));
 }
 
+std::vector<UnpackResult> Results(const std::vector<UnpackedEntry>& unpacked) {
+  std::vector<UnpackResult> results;
+  for (const UnpackedEntry& entry : unpacked) results.push_back(entry.result);
+  return results;
+}
+
 TEST_F(ZipFiles, SymbolicLinksAreNotWritten) {
-  ASSERT_TRUE(ExtractZipToFolder(Fixture("infozip_link.zip"), out_));
+  auto unpacked = ExtractZipEntriesToFolder(Fixture("infozip_link.zip"), out_);
+  ASSERT_TRUE(unpacked);
+  EXPECT_EQ(
+      std::count_if(unpacked->begin(), unpacked->end(),
+                    [](const UnpackedEntry& e) { return e.result == UnpackResult::kNotAFile; }),
+      1);
   EXPECT_EQ(FilesIn(out_), std::set<std::string>{"A.TXT"});
 }
 
@@ -167,11 +178,40 @@ TEST_F(ZipFiles, ReplacesFilesButNeverWithACorruptEntry) {
   ASSERT_TRUE(WriteFileBytes(Out("fresh.txt"), "old"));
   ASSERT_TRUE(WriteFileBytes(Out("table.dbf"), "the good old table"));
 
-  EXPECT_TRUE(ExtractZipToFolder(temp_.File("damaged.zip"), out_));
+  auto unpacked = ExtractZipEntriesToFolder(temp_.File("damaged.zip"), out_);
+  ASSERT_TRUE(unpacked);
+  EXPECT_EQ(Results(*unpacked),
+            (std::vector<UnpackResult>{UnpackResult::kWritten, UnpackResult::kDamaged,
+                                       UnpackResult::kWritten}));
   EXPECT_EQ(Bytes(Out("fresh.txt")), "fresh");
   EXPECT_EQ(Bytes(Out("table.dbf")), "the good old table");
   EXPECT_EQ(Bytes(Out("last.txt")), "last");
   EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"FRESH.TXT", "LAST.TXT", "TABLE.DBF"}));
+}
+
+// A file that another program holds open cannot be replaced: that entry alone is not written,
+// the system's reason with it, and the file keeps its bytes; no temporary file is left.
+TEST_F(ZipFiles, AFileHeldOpenIsNotWrittenAndSaysWhy) {
+  const ZipInput inputs[] = {{"held.txt", "new held", Dos(2024, 1, 2, 3, 4, 6)},
+                             {"free.txt", "new free", Dos(2024, 1, 2, 3, 4, 6)}};
+  auto archive = BuildZipArchive(inputs);
+  ASSERT_TRUE(archive && WriteFileBytes(temp_.File("two.zip"), *archive));
+  ASSERT_TRUE(WriteFileBytes(Out("held.txt"), "old held"));
+  UniqueFile held(::CreateFileW(Wide(Out("held.txt")).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
+  auto unpacked = ExtractZipEntriesToFolder(temp_.File("two.zip"), out_);
+  held.Reset();
+  ASSERT_TRUE(unpacked);
+  EXPECT_EQ(Results(*unpacked),
+            (std::vector<UnpackResult>{UnpackResult::kNotWritten, UnpackResult::kWritten}));
+  EXPECT_TRUE((*unpacked)[0].failure.starts_with("[MoveFileExW failed][error="))
+      << (*unpacked)[0].failure;
+  EXPECT_TRUE((*unpacked)[0].failure.ends_with("]"));
+  EXPECT_EQ((*unpacked)[1].failure, "");
+  EXPECT_EQ(Bytes(Out("held.txt")), "old held");
+  EXPECT_EQ(Bytes(Out("free.txt")), "new free");
+  EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"FREE.TXT", "HELD.TXT"}));
 }
 
 TEST_F(ZipFiles, MissingOrUnreadableArchives) {
@@ -211,14 +251,17 @@ TEST_F(ZipFiles, FoldersTooLongForATemporaryNameGetNothing) {
     ASSERT_TRUE(WriteFileBytes(folder + "\\a.txt", "old a"));
     auto written = ExtractZipEntriesToFolder(temp_.File("two.zip"), folder);
     ASSERT_TRUE(written);
-    EXPECT_EQ(*written, (std::vector<bool>{false, false}));
+    EXPECT_EQ(Results(*written),
+              (std::vector<UnpackResult>{UnpackResult::kNotWritten, UnpackResult::kNotWritten}));
+    EXPECT_EQ((*written)[0].failure, "[folder too long for GetTempFileNameW]");
     EXPECT_EQ(FilesIn(folder), std::set<std::string>{"A.TXT"});
     EXPECT_EQ(Bytes(folder + "\\a.txt"), "old a");
   }
   const std::string shorter = folder_of(245);
   auto written = ExtractZipEntriesToFolder(temp_.File("two.zip"), shorter);
   ASSERT_TRUE(written);
-  EXPECT_EQ(*written, (std::vector<bool>{true, true}));
+  EXPECT_EQ(Results(*written),
+            (std::vector<UnpackResult>{UnpackResult::kWritten, UnpackResult::kWritten}));
   EXPECT_EQ(Bytes(shorter + "\\a.txt"), "new a");
 }
 

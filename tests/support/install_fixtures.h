@@ -11,7 +11,9 @@
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/folder_listing.h"
+#include "platform/zip_files.h"
 #include "support/log_lines.h"
+#include "support/win_temp_folder.h"
 #include "zip/zip_writer.h"
 
 namespace voq::test {
@@ -64,5 +66,28 @@ inline std::string ListedTime(const std::string& path) {
 }
 
 inline std::string Bytes(const std::string& path) { return ReadFileBytes(path).value_or("(none)"); }
+
+// The entries of an archive with their bytes, "NAME=bytes", unpacked into `scratch` (made anew).
+inline std::vector<std::string> ArchiveFiles(const std::string& archive,
+                                             const std::string& scratch) {
+  TempFolder::RemoveTree(scratch);
+  CreateFolder(scratch);
+  if (!ExtractZipToFolder(archive, scratch)) return {"(no archive)"};
+  std::vector<std::string> out;
+  for (const std::string& name : ListZipEntries(archive)) {
+    out.push_back(name + "=" + Bytes(scratch + "\\" + name));
+  }
+  return out;
+}
+
+// Writes through a handle that another program holds, as a program that keeps its file's time
+// (a table's users at work): the time stays what it was.
+inline bool WriteKeepingTime(HANDLE file, const std::string& bytes) {
+  FILETIME kept{};
+  DWORD n = 0;
+  return ::GetFileTime(file, nullptr, nullptr, &kept) &&
+         ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr) &&
+         n == bytes.size() && ::SetFileTime(file, nullptr, nullptr, &kept);
+}
 
 }  // namespace voq::test
