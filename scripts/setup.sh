@@ -7,7 +7,7 @@ packages=(
   mingw-w64-tools libz-mingw-w64-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   wine wine64 xvfb xauth x11-utils imagemagick
-  osslsigncode openssl zip unzip curl python3 python3-dbf bc nginx fonts-wine
+  osslsigncode openssl zip unzip curl rsync python3 python3-dbf bc nginx fonts-wine
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,8 +7,10 @@
 # made by Info-ZIP zip (one deflated, one stored); the updater's own folder is a slot too,
 # and the server has no page for it. The text-stamped program carries the worked example of
 # docs/deploying.md, taken from there, and must be asked for at the update path that the guide
-# gives for it. The tree is laid out in mixed case and upper-cased by the command that the
-# guide gives. The run must replace both programs by itself and end with exit status 0, and
+# gives for it. The tree is put up in two releases by the guide's own release steps (each laid
+# out in mixed case in a staging folder, upper-cased there, packages copied before pages),
+# the second over the upper-case tree of the first; the support link's package is put where
+# the guide says and must be served there. The run must replace both programs by itself and end with exit status 0, and
 # the login token must stand in no log that nginx writes.
 # Usage: nginx_trial.sh SOURCE_DIR VOQUPD_EXE WINPROG_EXE WINPROG_NEXT_EXE ADDRESS
 # (WINPROG_EXE carries version 5.10 in its version resource, WINPROG_NEXT_EXE 5.20)
@@ -17,6 +19,7 @@ src="$1" exe="$2" winprog="$3" winprog_next="$4" address="$5"
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 [ -x "$nginx_bin" ] || { echo "nginx is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
 command -v zip >/dev/null || { echo "zip is not installed" >&2; exit 1; }
+command -v rsync >/dev/null || { echo "rsync is not installed" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/voq-nginx.XXXXXX")
 chmod 755 "$work"  # nginx's workers read the served tree as an unprivileged user
@@ -94,34 +97,59 @@ page() {  # program text, description, main version, sub-version 1
   printf 'Program :%b\r\nOpis    :%b\r\nGlVer   :%s\r\nVer1    :%s\r\nVer2    :\r\n' "$1" "$2" "$3" "$4"
   printf 'Paket   :zip\r\nVrijeme :08:30:00\r\nDatum   :15.07.24\r\n'
 }
+# The guide's release steps, run as they stand there with its tree replaced: STAGE is put up.
+steps=$(sed -n '/^    (cd "\$stage" && LC_ALL=C find/,/^    rsync -rtpc "\$stage\/" \/srv\/voqupd\/$/p' \
+  "$src/docs/deploying.md")
+[ "$(grep -c '^    rsync ' <<<"$steps")" -eq 2 ] ||
+  failed "docs/deploying.md lost its release steps (upper-casing in the staging folder, two rsync)"
+release() {
+  stage="$1" bash -c "set -e; ${steps//\/srv\/voqupd/$srv}" || failed "the guide's release steps failed"
+}
+mkdir -p "$srv"
+packages="$work/packages"
+mkdir -p "$packages/racun" "$packages/blagajna"
 # Stranka "Demo", Poslovnica "Centar", slot "Racunovodstvo", the example's stamp: the guide's
 # update path Demo/Centar/Racunovodstvo/RACUN/32/RACUN.EXE.
-racun="$srv/update/Demo/Centar/Racunovodstvo/RACUN/32"
+racun="update/Demo/Centar/Racunovodstvo/RACUN/32"
 # Slot "Blagajna", a resource stamp ("W"): Demo/Centar/Blagajna/win/BLAGAJNA/BLAGAJNA.EXE.
-blagajna="$srv/update/Demo/Centar/Blagajna/win/BLAGAJNA"
-fiscal="$srv/verzije/tolvarn"
-packages="$work/packages"
-mkdir -p "$racun" "$blagajna" "$fiscal/cert" "$packages/racun" "$packages/blagajna"
-page 'Ra\xe8unovodstvo (v5.11)32' 'Ra\xe8unovodstvo' 5.11 32 >"$racun/RACUN.EXE.html"
+blagajna="update/Demo/Centar/Blagajna/win/BLAGAJNA"
+fiscal="verzije/tolvarn"
+# The first release: the fiscal module, and a page of RACUN.EXE that offers nothing new.
+first="$work/stage1"
+mkdir -p "$first/$racun" "$first/$fiscal/cert"
+page 'Ra\xe8unovodstvo (v5.10)32' 'Ra\xe8unovodstvo' 5.10 32 >"$first/$racun/RACUN.EXE.html"
+printf 'Program :Tolvarn.bat\r\nOpis    :Fiskalizacija\r\nGlVer   :1.00\r\n' >"$first/$fiscal/tolvarn.html"
+printf '@echo off\r\n' >"$first/$fiscal/tolvarn.bat"
+for c in FinaRDCCA2015.cer FinaRDCCA2015.pem FinaRootCA.cer FinaRootCA.pem; do
+  printf 'certifikat %s\r\n' "$c" >"$first/$fiscal/cert/$c"
+done
+release "$first"
+# The second release: both programs' new pages with their packages.
+second="$work/stage2"
+mkdir -p "$second/$racun" "$second/$blagajna"
+page 'Ra\xe8unovodstvo (v5.11)32' 'Ra\xe8unovodstvo' 5.11 32 >"$second/$racun/RACUN.EXE.html"
 racun_exe 5.11 >"$packages/racun/RACUN.EXE"
 touch -d '2024-07-15 10:00:00' "$packages/racun/RACUN.EXE"
-zip -q -X -j "$racun/RACUN.EXE.zip" "$packages/racun/RACUN.EXE"
-page 'Blagajna' 'Blagajna' 5.20 '' >"$blagajna/BLAGAJNA.EXE.html"
+zip -q -X -j "$second/$racun/RACUN.EXE.zip" "$packages/racun/RACUN.EXE"
+page 'Blagajna' 'Blagajna' 5.20 '' >"$second/$blagajna/BLAGAJNA.EXE.html"
 # A package of a few megabytes, so that it comes in many blocks (and through nginx's sendfile).
 { cat "$winprog_next"; head -c 3000000 /dev/urandom; } >"$packages/blagajna/BLAGAJNA.EXE"
-zip -q -X -j -0 "$blagajna/BLAGAJNA.EXE.zip" "$packages/blagajna/BLAGAJNA.EXE"
-printf 'Program :Tolvarn.bat\r\nOpis    :Fiskalizacija\r\nGlVer   :1.00\r\n' >"$fiscal/tolvarn.html"
-printf '@echo off\r\n' >"$fiscal/tolvarn.bat"
-for c in FinaRDCCA2015.cer FinaRDCCA2015.pem FinaRootCA.cer FinaRootCA.pem; do
-  printf 'certifikat %s\r\n' "$c" >"$fiscal/cert/$c"
-done
-# Every name upper-cased by the guide's own command, run as it stands there.
-rename=$(sed -n '/^    cd \/srv\/voqupd && LC_ALL=C find/,/\\;$/p' "$src/docs/deploying.md")
-[ -n "$rename" ] || failed "docs/deploying.md lost its command that upper-cases the tree"
-bash -c "${rename//\/srv\/voqupd/$srv}" || failed "the guide's command failed"
+zip -q -X -j -0 "$second/$blagajna/BLAGAJNA.EXE.zip" "$packages/blagajna/BLAGAJNA.EXE"
+release "$second"
 [ -s "$srv/UPDATE/DEMO/CENTAR/RACUNOVODSTVO/RACUN/32/RACUN.EXE.ZIP" ] &&
   [ -s "$srv/VERZIJE/TOLVARN/CERT/FINAROOTCA.PEM" ] || failed "the tree is not in upper case"
-chmod -R a+rX "$srv"
+[ -z "$(find "$srv" -mindepth 2 -name UPDATE)" ] || failed "the second release went into UPDATE/UPDATE"
+# Every page of the second release was put in place after its packages (a rename sets a
+# file's change time; the two may fall in one tick of the file system's clock).
+last_package=$(find "$srv/UPDATE" -type f -name '*.ZIP' -printf '%C@\n' | sort -n | tail -n 1)
+first_page=$(find "$srv/UPDATE" -type f -name '*.HTML' -printf '%C@\n' | sort -n | head -n 1)
+awk -v p="$last_package" -v h="$first_page" 'BEGIN { exit !(p <= h) }' ||
+  failed "a page was put up before a package ($first_page, $last_package)"
+# The support link's package, put where the guide says (from the folder that holds it).
+support=$(sed -n 's|^    \(install -D .* /srv/voqupd/programi/voqupdate.zip\)$|\1|p' "$src/docs/deploying.md")
+[ -n "$support" ] || failed "docs/deploying.md lost the line that puts up the support link's package"
+zip -q -X -j "$packages/VOQUPD.EXE.zip" "$exe"
+(cd "$packages" && bash -c "${support//\/srv\/voqupd/$srv}") || failed "the guide's support line failed"
 
 # --- the client folder ----------------------------------------------------------------------
 client="$work/client"
@@ -153,6 +181,11 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ "$listening" -eq 1 ] || failed "nginx does not listen on $address:80"
+# The support link's address as a browser asks for it: lower case, the support host named.
+curl -s -0 -H 'Host: podrska.voq.hr' -o "$work/voqupdate.zip" \
+  "http://$address/programi/voqupdate.zip" &&
+  cmp -s "$work/voqupdate.zip" "$packages/VOQUPD.EXE.zip" ||
+  failed "the support link's package is not served at /programi/voqupdate.zip"
 
 status=0
 # The success box closes itself after 10 seconds; nothing else may wait for a person.
