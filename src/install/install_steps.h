@@ -18,15 +18,15 @@ enum class StepEnd {
 };
 
 // INSTALLUPDATE with its outcome: the self-update, the table refresh, or nothing, by the end
-// of the unpacked file's path. `backups`: the table backups of the installation run.
-StepEnd RunInstallStep(std::string_view source, std::string_view target, TableBackups& backups);
+// of the unpacked file's path. `tables`: what the installation run did with the data tables.
+StepEnd RunInstallStep(std::string_view source, std::string_view target, TableRefreshes& tables);
 
 // The self-update for an entry that is the updater's executable (self_update.cpp).
 StepEnd SelfUpdate(std::string_view source, std::string_view target);
 // The refresh of a group's table in its data folder (table_refresh.cpp); false when the table
 // was due to be written there and could not be (after the box that says so).
 bool RefreshTable(const TableGroup& group, std::string_view source, std::string_view target,
-                  TableBackups& backups);
+                  TableRefreshes& tables);
 
 // The shell file copy of the installation: the main window owns its displays; a run in
 // automatic mode shows none, because nobody would see or answer them. 0 on success; every

@@ -25,15 +25,15 @@ int CopyIntoPlace(std::string_view from, std::string_view to) {
   return result;
 }
 
-StepEnd RunInstallStep(std::string_view source, std::string_view target, TableBackups& backups) {
+StepEnd RunInstallStep(std::string_view source, std::string_view target, TableRefreshes& tables) {
   switch (HookOf(source)) {
     case EntryHook::kSelfUpdate:
       return SelfUpdate(source, target);
     case EntryHook::kQenTables:
-      return RefreshTable(QenTables(), source, target, backups) ? StepEnd::kGoOn : StepEnd::kFailed;
+      return RefreshTable(QenTables(), source, target, tables) ? StepEnd::kGoOn : StepEnd::kFailed;
     case EntryHook::kWexloTables:
-      return RefreshTable(WexloTables(), source, target, backups) ? StepEnd::kGoOn
-                                                                  : StepEnd::kFailed;
+      return RefreshTable(WexloTables(), source, target, tables) ? StepEnd::kGoOn
+                                                                 : StepEnd::kFailed;
     case EntryHook::kNone:
       break;
   }
@@ -42,8 +42,8 @@ StepEnd RunInstallStep(std::string_view source, std::string_view target, TableBa
 
 // Outside an installation run: a backup it makes is a run's of its own.
 void INSTALLUPDATE(std::string_view cSource, std::string_view cTarget) {
-  TableBackups backups;
-  RunInstallStep(cSource, cTarget, backups);
+  TableRefreshes tables;
+  RunInstallStep(cSource, cTarget, tables);
 }
 
 }  // namespace voq

@@ -132,6 +132,16 @@ RowEnd UnreadablePackage(int row, const std::string& package) {
   return RowEnd::kPackage;
 }
 
+// A package that could not be opened: held by another program (a virus scanner reads a file
+// just downloaded), a retry may read it; otherwise it is not a package that can be installed.
+RowEnd PackageNotRead(int row, const std::string& package) {
+  const std::optional<std::string> held = ArchiveHeldOpen(package);
+  if (!held) return UnreadablePackage(row, package);
+  if (StatusOf(row) == kStatusInstalled) return RowEnd::kDone;
+  Log("Raspakiranje nije uspjelo " + package + " " + *held);
+  return RowEnd::kRetry;
+}
+
 // The package unpacked beside it; nothing when every entry was written. A package of which
 // one entry could not be had is not installed in part: when that entry cannot be decoded whole
 // (or the package changed since it was listed) no retry can mend it; when its file could not
@@ -142,7 +152,8 @@ std::optional<RowEnd> UnpackFailure(int row, const std::string& package,
   // The package is read again here, so one replaced since its entries were listed counts as
   // one that cannot be unpacked.
   const auto unpacked = ExtractZipEntriesToFolder(package, folder);
-  if (!unpacked || unpacked->size() != entries.size()) return UnreadablePackage(row, package);
+  if (!unpacked) return PackageNotRead(row, package);
+  if (unpacked->size() != entries.size()) return UnreadablePackage(row, package);
   auto is = [&](UnpackResult result) {
     return std::any_of(unpacked->begin(), unpacked->end(),
                        [&](const UnpackedEntry& entry) { return entry.result == result; });
@@ -204,8 +215,9 @@ enum class EntryEnd { kInstalled, kNotInstalled, kRefused, kProgramEnds };
 // One entry through the install step and into the program folder. A refused updater, and one
 // the step could not write, are not copied; a data-folder table that could not be written is
 // copied into the program folder all the same, but the entry is not installed.
-EntryEnd InstallEntry(const std::string& source, const std::string& target, TableBackups& backups) {
-  const StepEnd step = RunInstallStep(source, target, backups);
+EntryEnd InstallEntry(const std::string& source, const std::string& target,
+                      TableRefreshes& tables) {
+  const StepEnd step = RunInstallStep(source, target, tables);
   switch (step) {
     case StepEnd::kProgramEnds:
       return EntryEnd::kProgramEnds;
@@ -222,16 +234,19 @@ EntryEnd InstallEntry(const std::string& source, const std::string& target, Tabl
 }
 
 // Where an entry goes: into the program folder, but for an entry that replaces the updater in
-// the package of another program. That one replaces the running updater, wherever the program
-// lies (a second updater in a program's folder would run from there, and the one the client
-// starts would stay old), and only when it is newer than the running one, by the rule that
-// compares a package's program with the installed one: a maker may put the same updater into
-// every program's package. Nothing when the entry has nothing to replace.
+// a row that is not the running updater's own (another program's package, or another copy of
+// the updater in a folder slot). That one replaces the running updater, wherever the row's
+// program lies (a second updater in a program's folder would run from there, and the one the
+// client starts would stay old), and only when it is newer than the running one, by the rule
+// that compares a package's program with the installed one: a maker may put the same updater
+// into every program's package. Nothing when the entry has nothing to replace.
 std::optional<std::string> EntryTarget(int row, const std::string& entry,
                                        const std::string& source) {
   const std::string executable = Trim(Grid().Cell(row, kNewFileColumn));
-  if (!IsUpdaterFile(entry) || IsUpdaterFile(executable)) return ProgramFolder(executable) + entry;
   const std::string running = ExecutablePath();
+  if (!IsUpdaterFile(entry) || SameFile(executable, running)) {
+    return ProgramFolder(executable) + entry;
+  }
   if (!IsHigherVersion(Trim(ProgramFileVersion(source)), Trim(ProgramFileVersion(running)))) {
     return std::nullopt;
   }
@@ -241,14 +256,15 @@ std::optional<std::string> EntryTarget(int row, const std::string& entry,
 // Every entry through the install step and into place, in the installer's order: the
 // program's own file, and after it an entry that replaces the updater, only when every entry
 // before them was installed. A row left half done keeps the old program, so that the next
-// check offers it again and a retry installs it whole. `program_in_place`: the program's file
-// is the package's already (an earlier try of this run, or an earlier row of the same folder,
-// installed it), so it alone is not copied again; every other entry goes through, above all an
-// updater that an earlier try could not stage. The row is installed when every entry was.
-RowEnd InstallEntries(int row, const std::vector<std::string>& entries,
-                      std::optional<size_t> program_entry, bool program_in_place,
-                      const std::string& package, TableBackups& backups) {
+// check offers it again and a retry installs it whole. An earlier try of this run that copied
+// the program's file leaves it in place: a retry does not copy it again, but puts every other
+// entry through, above all an updater that the earlier try could not stage. The row is
+// installed when every entry was.
+RowEnd InstallEntries(int row, const std::string& key, const std::vector<std::string>& entries,
+                      std::optional<size_t> program_entry, const std::string& package,
+                      InstallRun& run) {
   const std::string package_folder = PackageFolder(package);
+  const bool program_in_place = run.ProgramPlaced(key);
   RowEnd end = RowEnd::kDone;
   // False when the process ends.
   auto install = [&](size_t i) {
@@ -256,7 +272,9 @@ RowEnd InstallEntries(int row, const std::vector<std::string>& entries,
     const std::string source = package_folder + entries[i];
     const std::optional<std::string> target = EntryTarget(row, entries[i], source);
     if (!target) return true;
-    switch (InstallEntry(source, *target, backups)) {
+    const EntryEnd entry_end = InstallEntry(source, *target, run.tables);
+    if (entry_end == EntryEnd::kInstalled && i == program_entry) run.programs_placed.push_back(key);
+    switch (entry_end) {
       case EntryEnd::kProgramEnds:
         return false;
       case EntryEnd::kRefused:
@@ -288,7 +306,7 @@ void MarkInUse(int row) {
   Win().GetLabel("Label_4").SetText(InUseText(Grid().Cell(row, kNewProgramColumn)));
 }
 
-RowEnd InstallRow(int row, TableBackups& backups) {
+RowEnd InstallRow(int row, const std::string& key, InstallRun& run) {
   const std::string url = Grid().Cell(row, kNewUrlColumn);
   const std::string package = PackagePath(url);
   Log("Datoteka za instalaciju:" + package);
@@ -300,7 +318,7 @@ RowEnd InstallRow(int row, TableBackups& backups) {
   if (listed.refused) return RowEnd::kPackage;
   // A row without a package (the placeholder of a check that found nothing new) has nothing
   // to install.
-  if (!listed.readable) return IsEmptyText(url) ? RowEnd::kDone : UnreadablePackage(row, package);
+  if (!listed.readable) return IsEmptyText(url) ? RowEnd::kDone : PackageNotRead(row, package);
   const std::vector<std::string>& entries = listed.names;
   const std::string package_folder = PackageFolder(package);
   if (!ClearEarlierCopies(entries, package_folder, row)) return RowEnd::kDone;
@@ -310,22 +328,21 @@ RowEnd InstallRow(int row, TableBackups& backups) {
   // An installed row is unpacked again by every later run, but not installed again.
   if (StatusOf(row) == kStatusInstalled) return RowEnd::kDone;
   const std::optional<size_t> program_entry = ProgramEntry(entries, row);
-  bool program_in_place = false;
-  if (program_entry) {
+  // A program's file that this run has copied is the package's: the in-use test, which guards
+  // its copy, and the version decision are behind it.
+  const bool placed = run.ProgramPlaced(key);
+  if (program_entry && !placed) {
     switch (OfferedProgram(row, package, package_folder + entries[*program_entry])) {
       case Offer::kNewer:
         break;
       case Offer::kInstalledAlready:
-        // The in-use test guards the program's file, which is not copied again.
-        program_in_place = true;
-        break;
+        SetStatus(row, kStatusInstalled);
+        return RowEnd::kDone;
       case Offer::kRefused:
         return RowEnd::kPackage;
     }
   }
-  if (free || program_in_place) {
-    return InstallEntries(row, entries, program_entry, program_in_place, package, backups);
-  }
+  if (free || placed) return InstallEntries(row, key, entries, program_entry, package, run);
   MarkInUse(row);
   return RowEnd::kRetry;
 }
@@ -384,7 +401,7 @@ void RunInstallation(bool retry) {
       outcome.Add(*held);
       continue;
     }
-    const RowEnd end = InstallRow(row, run.backups);
+    const RowEnd end = InstallRow(row, key, run);
     if (end == RowEnd::kProgramEnds) return;
     if (end == RowEnd::kPackage || end == RowEnd::kNotFetched) run.held.push_back({key, end});
     outcome.Add(end);

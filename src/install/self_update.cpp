@@ -75,8 +75,10 @@ std::optional<File> Stage(std::string_view source, const std::string& staged) {
 // environment, which the console that runs it inherits.
 std::optional<File> WriteBatch(std::string_view target) {
   const SelfUpdateBatch made = MakeSelfUpdateBatch(target, DATOTEKA(target, 1));
-  for (const auto& [name, value] : made.variables) {
-    if (!SetEnvironmentText(name, value)) return std::nullopt;
+  for (const SelfUpdateBatch::Variables* set : {&made.paths, &made.messages}) {
+    for (const auto& [name, value] : *set) {
+      if (!SetEnvironmentText(name, value)) return std::nullopt;
+    }
   }
   if (!WriteWholeText(kSelfUpdateBatch, made.text)) return std::nullopt;
   auto batch = File::OpenForReading(kSelfUpdateBatch, FileShare::kRead);
@@ -90,8 +92,12 @@ std::optional<File> WriteBatch(std::string_view target) {
 StepEnd SelfUpdate(std::string_view source, std::string_view target) {
   const std::string staged = std::string(target) + ".NEW";
   DeleteFilePath(staged);
-  std::optional<File> staged_file = Stage(source, staged);
+  // A path that the batch file could not name is refused before anything is written for it:
+  // no retry can mend it.
+  const bool fits = BatchPathsFit(MakeSelfUpdateBatch(target, DATOTEKA(target, 1)));
+  std::optional<File> staged_file = fits ? Stage(source, staged) : std::nullopt;
   Log("Self update: Ulaz:" + std::string(source) + " Izlaz:" + staged);
+  if (!fits) return Refuse(staged, "put je predugačak", StepEnd::kRefused);
   if (!staged_file) return Refuse(staged, "ne mogu zapisati " + staged, StepEnd::kNotWritten);
   if (auto reason = Refusal(*staged_file, staged, target)) {
     staged_file->Close();

@@ -6,11 +6,13 @@ SelfUpdateBatch MakeSelfUpdateBatch(std::string_view target, std::string_view pr
   const std::string t(target);
   const std::string folder(program_folder);
   SelfUpdateBatch batch;
-  batch.variables = {
+  batch.paths = {
       {"VOQUPD_NOVA", t + ".NEW"},
       {"VOQUPD_EXE", folder + "voqupd.exe"},
       {"VOQUPD_STARA", folder + "voqupd.exe.old"},
       {"VOQUPD_POKRENI", t},
+  };
+  batch.messages = {
       {"VOQUPD_PORUKA1", "Nova verzije NIJE instalirana zbog greške u instalaciji"},
       {"VOQUPD_PORUKA2", "Pokušajte ponoviti instalaciju"},
   };
@@ -53,5 +55,13 @@ SelfUpdateBatch MakeSelfUpdateBatch(std::string_view target, std::string_view pr
 }
 
 bool BatchSafePath(std::string_view path) { return path.find('%') == std::string_view::npos; }
+
+bool BatchPathsFit(const SelfUpdateBatch& batch) {
+  constexpr size_t kLongestPath = 259;  // MAX_PATH less its terminating NUL
+  for (const auto& [name, path] : batch.paths) {
+    if (path.size() > kLongestPath) return false;
+  }
+  return true;
+}
 
 }  // namespace voq

@@ -17,8 +17,10 @@ inline constexpr std::string_view kSelfUpdateBatch = "slfupd.bat";
 // which the command interpreter expands as the updater's text whatever the console's code
 // page; its own bytes are ASCII but for the remark of its second line.
 struct SelfUpdateBatch {
+  using Variables = std::vector<std::pair<std::string, std::string>>;  // name, Windows-1250 value
   std::string text;
-  std::vector<std::pair<std::string, std::string>> variables;  // name, Windows-1250 value
+  Variables paths;
+  Variables messages;
 };
 
 // The 24 lines for the updater at `target` (C:\PROG\VOQUPD.EXE, staged as target + ".NEW")
@@ -32,5 +34,10 @@ SelfUpdateBatch MakeSelfUpdateBatch(std::string_view target, std::string_view pr
 // Whether the path may be written into the batch file: "%" is expanded by the command
 // interpreter even inside quotes, so a path holding it would name another file.
 bool BatchSafePath(std::string_view path);
+
+// Whether every path the batch file names is shorter than the 260 characters (MAX_PATH) that
+// the command interpreter's move and del take: a longer one fails there, once this updater has
+// ended, and the old updater is started again at every self-update.
+bool BatchPathsFit(const SelfUpdateBatch& batch);
 
 }  // namespace voq

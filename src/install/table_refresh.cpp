@@ -13,13 +13,15 @@
 namespace voq {
 namespace {
 
+using MainTable = TableRefreshes::MainTable;
+
 // An archive of the group's tables as the data folder holds them now; the ones that are
 // missing or cannot be read are left out. This run's own backup of the group, made at an
-// earlier try whose copy failed, is written over: the backup a run leaves holds the tables as
-// they were at the try that replaced the main table. False when it could not be made (after
-// its box).
-bool BackUpTables(const TableGroup& group, const std::string& data_folder, TableBackups& backups) {
-  const int n = backups.NumberFor(data_folder + std::string(group.backup_prefix), [&] {
+// earlier try that could not replace the main table, is written over. False when it could not
+// be made (after its box).
+bool BackUpTables(const TableGroup& group, const std::string& data_folder,
+                  const std::string& series, TableRefreshes& tables) {
+  const int n = tables.BackupNumber(series, [&] {
     return BackupNumber([&](int k) { return FileExists(BackupArchive(group, data_folder, k)); });
   });
   std::vector<std::string> files;
@@ -30,24 +32,40 @@ bool BackUpTables(const TableGroup& group, const std::string& data_folder, Table
   return false;
 }
 
-}  // namespace
-
-bool RefreshTable(const TableGroup& group, std::string_view source, std::string_view target,
-                  TableBackups& backups) {
-  std::vector<FolderEntry> unpacked = ListFolder(source);
-  if (unpacked.size() != 1) return true;
-  const std::string data_folder = DATOTEKA(target, 1) + std::string(group.data_folder);
-  const std::string table = data_folder + DATOTEKA(source, 2);
-  std::vector<FolderEntry> present = ListFolder(table);
-  if (present.size() == 1) {
-    if (!NeedsRefresh(present[0].changed, unpacked[0].changed)) return true;
-    if (IsMainTable(group, source)) BackUpTables(group, data_folder, backups);
-  } else if (!group.copy_when_missing) {
-    return true;  // a table that is not in the data folder is not put there
-  }
+// The unpacked table copied over the data folder's; false after the box that says it could not.
+bool WriteTable(std::string_view source, const std::string& table) {
   if (CopyIntoPlace(source, table) == 0) return true;
   gui::MsgInfo("Nisam uspio zapisati datoteku " + table);
   return false;
+}
+
+}  // namespace
+
+bool RefreshTable(const TableGroup& group, std::string_view source, std::string_view target,
+                  TableRefreshes& tables) {
+  const bool main = IsMainTable(group, source);
+  const std::string data_folder = DATOTEKA(target, 1) + std::string(group.data_folder);
+  const std::string series = data_folder + std::string(group.backup_prefix);
+  const std::string table = data_folder + DATOTEKA(source, 2);
+  std::vector<FolderEntry> unpacked = ListFolder(source);
+  std::vector<FolderEntry> present = ListFolder(table);
+  bool due = unpacked.size() == 1 &&
+             (present.size() == 1 ? NeedsRefresh(present[0].changed, unpacked[0].changed)
+                                  : group.copy_when_missing);
+  if (!due) {
+    if (main) tables.Note(series, MainTable::kUntouched);
+    return true;
+  }
+  if (!main) {
+    // Not written while the main table could not be: it waits for the retry that backs it up
+    // with the main table (no box: the main table's said why).
+    return !tables.MainTablePending(series) && WriteTable(source, table);
+  }
+  // A table not yet in the data folder is copied there without a backup.
+  if (present.size() == 1) BackUpTables(group, data_folder, series, tables);
+  const bool written = WriteTable(source, table);
+  tables.Note(series, written ? MainTable::kReplaced : MainTable::kNotWritten);
+  return written;
 }
 
 }  // namespace voq

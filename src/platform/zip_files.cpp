@@ -80,10 +80,14 @@ DosDateTime DosFromFileTime(uint64_t ticks) {
   return DosDateTime{date, time};
 }
 
+// A failed call as a log line names it: "[MoveFileExW failed][error=5 Access is denied.]".
+std::string FailedCall(std::string_view call, unsigned long error) {
+  return "[" + std::string(call) + " failed][error=" + std::to_string(error) + " " +
+         SystemErrorText(error) + "]";
+}
+
 UnpackedEntry NotWritten(std::string_view call, unsigned long error) {
-  return {UnpackResult::kNotWritten, "[" + std::string(call) +
-                                         " failed][error=" + std::to_string(error) + " " +
-                                         SystemErrorText(error) + "]"};
+  return {UnpackResult::kNotWritten, FailedCall(call, error)};
 }
 
 // A temporary file in the target folder, so that the final move stays on one volume, or why
@@ -147,6 +151,16 @@ std::optional<std::vector<ZipEntry>> ListZipEntryDetails(std::string_view archiv
   std::optional<File> file = File::OpenForReading(archive);
   if (!file) return std::nullopt;
   return ReadZipDirectory(FileSource(std::move(*file)));
+}
+
+std::optional<std::string> ArchiveHeldOpen(std::string_view archive) {
+  UniqueFile file(::CreateFileW(Wide(archive).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file) return std::nullopt;
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) return std::nullopt;
+  return FailedCall("CreateFileW", error);
 }
 
 bool ExtractZipToFolder(std::string_view archive, std::string_view folder) {

@@ -48,6 +48,12 @@ struct UnpackedEntry {
 std::optional<std::vector<UnpackedEntry>> ExtractZipEntriesToFolder(std::string_view archive,
                                                                     std::string_view folder);
 
+// Why the archive, which is there, cannot be opened for reading now: another program holds it
+// without sharing reading (a virus scanner right after the download, say). The call and the
+// system's text for the error, as "[CreateFileW failed][error=32 ...]"; nothing when it can be
+// opened, is missing, or cannot be opened for another reason.
+std::optional<std::string> ArchiveHeldOpen(std::string_view archive);
+
 // Creates the archive anew (replacing one of the same name), each file deflated at level 6
 // under its bare name with its modification time, streamed from disk in blocks; files that
 // cannot be opened or read to their end (no short entry is stored), and files too large for

@@ -569,25 +569,32 @@ TEST_F(SelfUpdateRun, TheSelfUpdateWorksInAFolderWithNationalLetters) {
 // New versions that the signed running updater refuses: nothing is staged or started, and
 // the version is not copied onto its target either, neither onto the running updater nor onto
 // a second copy of the updater in another folder slot (which is not running, so a copy would
-// succeed). The row is not installed: the run counts as failed, and as no retry can mend a
-// refusal, the window says so and offers "Izlaz" (no count-down).
+// succeed; its new version is staged beside the running updater). So are the new versions of
+// an updater whose folder the batch file could not name: a "%" in it, or a path of 260
+// characters or more beside it (the folder's path 245 characters long, the executable's fits).
+// The row is not installed: the run counts as failed, and as no retry can mend a refusal, the
+// window says so and offers "Izlaz" (no count-down).
 TEST_F(SelfUpdateRun, RefusedVersionsAreNotInstalled) {
   struct Case {
     const char* what;
     const char* updater;  // the newer updater offered
     const char* folder;   // the slot's folder: "" the running updater's own, or a second copy's
     const char* reason;
+    const char* client = "client";  // the client's folder
+    size_t length = 0;              // the length of its path, when padded to one
   };
   const Case cases[] = {
       {"another signer", "new_b.exe", "", "datoteku je potpisao drugi izdavač"},
       {"unsigned", "new_none.exe", "", "datoteka nije potpisana"},
       {"altered after signing", "new_altered.exe", "", "potpis datoteke nije ispravan"},
       {"unsigned, for a second copy", "new_none.exe", "voq2", "datoteka nije potpisana"},
+      {"a % in the folder", "new_a.exe", "", "put sadrži znak %", "p%cd%q"},
+      {"a folder too long", "new_a.exe", "", "put je predugačak", "dugi", 245},
   };
   const std::string old_updater = Bytes(Updater("old_a.exe"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Client client(server_, Updater("old_a.exe"));
+    Client client(server_, Updater("old_a.exe"), c.client, c.length);
     std::string folder = client.AddSlot("VOQ", c.folder);
     std::string target = folder + "\\VOQUPD.EXE";
     if (*c.folder) {
@@ -598,14 +605,16 @@ TEST_F(SelfUpdateRun, RefusedVersionsAreNotInstalled) {
     Program p(client.Exe(), "", client.Path());
     HWND win = CheckAndInstall(p, client);
     ASSERT_NE(win, nullptr);
-    std::string staged = target + ".NEW";
+    std::string staged = (*c.folder ? client.Exe() : target) + ".NEW";
     ASSERT_TRUE(test::WaitFor(
         [&] { return client.Logged("Self update: Odbijen:" + staged + " Razlog:" + c.reason); },
-        seconds(60)));
+        seconds(60)))
+        << client.LogText();
     EXPECT_TRUE(EndsWithRowsLeft(win));
     EXPECT_EQ(Bytes(target), old_updater);
     EXPECT_EQ(Bytes(client.Exe()), old_updater);
     EXPECT_FALSE(FileExists(staged));
+    EXPECT_FALSE(FileExists(target + ".NEW"));
     EXPECT_FALSE(FileExists(client.Path() + "\\slfupd.bat"));
     EXPECT_EQ(p.WaitWindow("OK", true, std::chrono::milliseconds(500)), nullptr);  // no box
     ::PostMessageW(win, WM_CLOSE, 0, 0);

@@ -351,8 +351,7 @@ TEST_F(Installer, ADataFolderTableThatCannotBeWrittenFailsItsRow) {
 // than the installed one: a package left from an earlier version (a maker who put up the page
 // first) is refused, the row keeps its status, no retry tries it again, and the next check
 // tries again. A program that already carries the package's version, the one its page
-// offers, is in place: it is not copied again, but the row's other files are, and the row
-// counts as installed.
+// offers, counts as installed: nothing is left to do.
 TEST_F(Installer, APackageWhoseProgramIsNotNewerIsRefused) {
   ASSERT_TRUE(test::PutFile(Fin("FIN.EXE"), test::StampedExe(test::TextStamp("FIN (v2.2)"))));
   enum class End { kRefused, kInstalledAlready, kInstalled };
@@ -402,16 +401,13 @@ TEST_F(Installer, APackageWhoseProgramIsNotNewerIsRefused) {
         ExpectRowsLeft();
         break;
       }
-      case End::kInstalledAlready: {
-        std::vector<std::string> help = unpacked;
-        help.push_back("Instaliran:" + package);  // FIN.HLP
-        EXPECT_EQ(test::LogFileTexts(), help);
-        EXPECT_EQ(Bytes(Fin("FIN.EXE")), installed);  // not copied
-        EXPECT_EQ(Bytes(Fin("FIN.HLP")), "new help");
+      case End::kInstalledAlready:
+        EXPECT_EQ(test::LogFileTexts(), unpacked);
+        EXPECT_EQ(Bytes(Fin("FIN.EXE")), installed);  // nothing copied
+        EXPECT_FALSE(FileExists(Fin("FIN.HLP")));
         EXPECT_EQ(Boxes(), SuccessBoxes());
         EXPECT_EQ(boxes_.statuses_at_box[0], std::vector<std::string>{"2"});
         break;
-      }
       case End::kInstalled:
         EXPECT_EQ(Bytes(Fin("FIN.EXE")), c.program);
         EXPECT_EQ(Bytes(Fin("FIN.HLP")), "new help");
@@ -706,6 +702,62 @@ TEST_F(Installer, AnUnpackedCopyHeldOpenIsRetriedOnceItIsLetGo) {
   EXPECT_FALSE(CountingDown());
 }
 
+// The stored package held open by another program (a virus scanner reads a file just
+// downloaded) cannot be read at this try: the row is retried, not failed for its package, and
+// the log says why.
+TEST_F(Installer, APackageHeldOpenIsRetriedOnceItIsLetGo) {
+  PutFinPackage({{"FIN.EXE", kNewFin, kJuly}});
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  UniqueFile held(::CreateFileW(Wide(kFinPackage).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                0, nullptr));
+  ASSERT_TRUE(held);
+  INSTALIRAJ();
+  const std::string package = kFinPackage;
+  auto texts = test::LogFileTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_TRUE(texts[1].starts_with("Raspakiranje nije uspjelo " + package +
+                                   " [CreateFileW failed][error=32 "))
+      << texts[1];
+  EXPECT_TRUE(CountingDown());
+  EXPECT_TRUE(Boxes().empty());
+  held.Reset();
+  for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), kNewFin);
+  EXPECT_EQ(Boxes(), SuccessBoxes());
+}
+
+// The first try copies FIN.EXE, but the newer updater that its package brings cannot be
+// staged (a leftover held open). The page offers a version ahead of the package's, which alone
+// would refuse the package; but this run has put its program in place, so the retry puts the
+// updater through (refused here, for the test program that stands for the running updater is
+// not signed) without refusing the program it has just installed.
+TEST_F(Installer, ARetryPutsTheUpdaterThroughAfterTheProgramThisRunInstalled) {
+  PutFinPackage({{"FIN.EXE", kNewFin, kJuly}, {"VOQUPD.EXE", kNewUpdater, kJuly}});
+  AddRow(kFinUrl, Fin("FIN.EXE"), "0", "FIN (v2.3)", "2.3");
+  const std::string staged = ExecutablePath() + ".NEW";
+  ASSERT_TRUE(test::PutFile(staged, "left by an earlier attempt"));
+  UniqueFile held = Hold(staged);
+  ASSERT_TRUE(held);
+  LSTART = true;
+  INSTALIRAJ();
+  EXPECT_EQ(Bytes(Fin("FIN.EXE")), kNewFin);
+  EXPECT_TRUE(CountingDown());
+  held.Reset();
+  for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
+  const std::string package = kFinPackage;
+  const std::string updater = std::string(kFinUnpacked) + "VOQUPD.EXE";
+  const std::vector<std::string> retry = {
+      "Datoteka za instalaciju:" + package, "Raspakiran:" + package,
+      "Self update: Ulaz:" + updater + " Izlaz:" + staged,
+      "Self update: Odbijen:" + staged + " Razlog:program koji radi nije potpisan",
+      "Instaliran:" + package};
+  auto texts = test::LogFileTexts();
+  ASSERT_GE(texts.size(), retry.size());
+  EXPECT_EQ(std::vector<std::string>(texts.end() - retry.size(), texts.end()), retry);
+  EXPECT_FALSE(FileExists(staged));
+  ExpectRowsLeft();
+}
+
 // A refused package fails its row whatever status the row had: a row found in use by an
 // earlier run stays at 1. The count-down that a program in use starts retries that program
 // alone: the refused row is not tried again (no retry can mend it), so its refusal is logged
@@ -765,7 +817,8 @@ TEST_F(Installer, ASecondInstallOfTheSamePackageRefreshesNoTable) {
 
 // A data-folder table held open by another program cannot be replaced: every try of the run
 // backs the tables up again into the run's one archive, as they are at that try, and tries the
-// copy again. The archive the run leaves holds the table as it was when it was replaced: with
+// copy again; the group's index, which the package lists after the table, waits for it. The
+// archive the run leaves holds the tables as they were when the table was replaced: with
 // nothing shared the first try could not read it at all; with reading shared, its users wrote
 // to it during the count-down (their program keeps its time). Once replaced, a later refresh
 // backs the tables up anew.
@@ -781,6 +834,7 @@ TEST_F(Installer, EachTryBacksTheTablesUpAgainIntoTheRunsOneArchive) {
       {"reading shared", FILE_SHARE_READ, "old table", "old table and the users' work"},
   };
   const std::string table = Fin("DATA\\GORVEL\\QENDEF.DBF");
+  const std::string index = Fin("DATA\\GORVEL\\QENDEF.NTX");
   const std::string backup = Fin("DATA\\GORVEL\\bckqen1.zip");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -788,10 +842,13 @@ TEST_F(Installer, EachTryBacksTheTablesUpAgainIntoTheRunsOneArchive) {
     Grid().DeleteAllRows();
     ASSERT_TRUE(test::PutFile(Fin("FIN.EXE"), "old FIN"));
     test::TempFolder::RemoveTree(Fin("DATA"));
-    ASSERT_TRUE(test::PutFile(Fin("DATA\\GORVEL\\QENDEF.NTX"), "old index"));
+    ASSERT_TRUE(test::PutFile(index, "old index"));
+    ASSERT_TRUE(test::SetLocalTime(index, {2024, 7, 1, 9, 0, 0}));
     ASSERT_TRUE(test::PutFile(table, "old table"));
     ASSERT_TRUE(test::SetLocalTime(table, {2024, 7, 1, 9, 0, 0}));
-    PutFinPackage({{"QENDEF.DBF", "new table", kJuly}, {"FIN.EXE", kNewFin, kJuly}});
+    PutFinPackage({{"QENDEF.DBF", "new table", kJuly},
+                   {"QENDEF.NTX", "new index", kJuly},
+                   {"FIN.EXE", kNewFin, kJuly}});
     AddRow(kFinUrl, Fin("FIN.EXE"));
     UniqueFile held(::CreateFileW(Wide(table).c_str(), GENERIC_READ | GENERIC_WRITE, c.share,
                                   nullptr, OPEN_EXISTING, 0, nullptr));
@@ -799,6 +856,7 @@ TEST_F(Installer, EachTryBacksTheTablesUpAgainIntoTheRunsOneArchive) {
     LSTART = true;  // nobody watches: the shell shows no error display
     INSTALIRAJ();
     EXPECT_TRUE(CountingDown());
+    EXPECT_EQ(Bytes(index), "old index");
     std::vector<std::string> first = {"QENDEF.NTX=old index"};
     if (c.first_backup) first.insert(first.begin(), std::string("QENDEF.DBF=") + c.first_backup);
     EXPECT_EQ(test::ArchiveFiles(backup, temp_.File("scratch")), first);
@@ -809,9 +867,11 @@ TEST_F(Installer, EachTryBacksTheTablesUpAgainIntoTheRunsOneArchive) {
     for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);  // still held
     EXPECT_TRUE(CountingDown());
 
+    EXPECT_EQ(Bytes(index), "old index");
     held.Reset();
     for (int tick = 1; tick <= 10; ++tick) INSTALIRAJBROJAC(false);
     EXPECT_EQ(Bytes(table), "new table");
+    EXPECT_EQ(Bytes(index), "new index");
     EXPECT_EQ(Bytes(Fin("FIN.EXE")), kNewFin);
     const std::string refused = "Information|Nisam uspio zapisati datoteku " + table + "|0";
     const std::vector<std::string> success = SuccessBoxes();
@@ -833,7 +893,31 @@ TEST_F(Installer, EachTryBacksTheTablesUpAgainIntoTheRunsOneArchive) {
   INSTALIRAJ();
   EXPECT_EQ(Bytes(table), "newer table");
   EXPECT_EQ(test::ArchiveFiles(Fin("DATA\\GORVEL\\bckqen2.zip"), temp_.File("scratch")),
-            (std::vector<std::string>{"QENDEF.DBF=new table", "QENDEF.NTX=old index"}));
+            (std::vector<std::string>{"QENDEF.DBF=new table", "QENDEF.NTX=new index"}));
+}
+
+// Two programs of one folder whose packages both bring its table, in one run: each replacement
+// backs up the table it replaces, so the users' table is in the first archive and the first
+// package's in the second.
+TEST_F(Installer, TwoRowsThatReplaceOneTableInOneRunBackItUpEachTime) {
+  const std::string table = Fin("DATA\\GORVEL\\QENDEF.DBF");
+  ASSERT_TRUE(test::PutFile(table, "users' table"));
+  ASSERT_TRUE(test::SetLocalTime(table, {2024, 7, 1, 9, 0, 0}));
+  ASSERT_TRUE(test::PutFile(Fin("FIN2.EXE"), "old FIN2"));
+  PutFinPackage({{"QENDEF.DBF", "FIN's table", kJuly}, {"FIN.EXE", kNewFin, kJuly}});
+  ASSERT_TRUE(test::PutArchive(
+      kPlaPackage, std::vector<ZipInput>{
+                       {"QENDEF.DBF", "FIN2's table", DosFromDateTime({2024, 7, 16, 11, 0, 0})},
+                       {"FIN2.EXE", test::StampedExe(test::TextStamp("FIN2 (v1.1)")), kJuly}}));
+  AddRow(kFinUrl, Fin("FIN.EXE"));
+  AddRow(kPlaUrl, Fin("FIN2.EXE"), "0", "FIN2 (v1.1)", "1.1");
+  INSTALIRAJ();
+  EXPECT_EQ(Bytes(table), "FIN2's table");
+  EXPECT_EQ(test::ArchiveFiles(Fin("DATA\\GORVEL\\bckqen1.zip"), temp_.File("scratch")),
+            std::vector<std::string>{"QENDEF.DBF=users' table"});
+  EXPECT_EQ(test::ArchiveFiles(Fin("DATA\\GORVEL\\bckqen2.zip"), temp_.File("scratch")),
+            std::vector<std::string>{"QENDEF.DBF=FIN's table"});
+  EXPECT_EQ(Boxes(), SuccessBoxes());
 }
 
 // What a run remembers of its backups ends with it: a try whose table could not be replaced,
@@ -1041,8 +1125,9 @@ class SelfUpdate : public Installer {
   std::string Voq(const std::string& folder, const std::string& name) const {
     return temp_.File("prog\\" + folder + "\\" + name);
   }
-  // The updater's own row: the test program stands for the running updater, and it is not
-  // signed, so it has no publisher whose signature a new version could carry.
+  // A row of another copy of the updater, in a folder slot of its own. The test program stands
+  // for the running updater, whose file the new version replaces; it is not signed, so it has
+  // no publisher whose signature a new version could carry.
   void RunWithUpdaterIn(const std::string& folder) {
     ASSERT_TRUE(test::PutFile(Voq(folder, "VOQUPD.EXE"), "old updater"));
     ASSERT_TRUE(
@@ -1054,16 +1139,17 @@ class SelfUpdate : public Installer {
   }
 };
 
-// A second copy of the updater in a folder slot is not running, so a copy onto it would
-// succeed: a refused new version must not reach it by the installer's own copy either. (The
-// test program stands for the running updater and is not signed: every new version is
-// refused.) The updater goes last: the entries before and after it in the package are
-// installed; the row waits for the retry.
+// A second copy of the updater in a folder slot: its new version replaces the running updater,
+// staged beside it, not the copy, from which a second updater would run. The copy is not
+// running, so a copy onto it would succeed: a refused new version must not reach it by the
+// installer's own copy either. (The test program stands for the running updater and is not
+// signed: every new version is refused.) The updater goes last: the entries before and after
+// it in the package are installed.
 TEST_F(SelfUpdate, ARefusedUpdaterIsNotCopiedOntoASecondCopy) {
   LSTART = true;  // an automatic run's end keeps the table as the run left it
   RunWithUpdaterIn("VOQ");
   std::string package = kFinPackage;
-  std::string staged = Voq("VOQ", "voqupd.exe.NEW");
+  std::string staged = ExecutablePath() + ".NEW";
   EXPECT_EQ(test::LogFileTexts(),
             (std::vector<std::string>{
                 "Datoteka za instalaciju:" + package, "Raspakiran:" + package,
@@ -1073,6 +1159,7 @@ TEST_F(SelfUpdate, ARefusedUpdaterIsNotCopiedOntoASecondCopy) {
                 "Instaliran:" + package}));
   EXPECT_EQ(Bytes(Voq("VOQ", "VOQUPD.EXE")), "old updater");
   EXPECT_FALSE(FileExists(staged));
+  EXPECT_FALSE(FileExists(Voq("VOQ", "voqupd.exe.NEW")));
   EXPECT_FALSE(FileExists("slfupd.bat"));
   EXPECT_EQ(Bytes(Voq("VOQ", "VOQUPD.HLP")), "help first");
   EXPECT_EQ(Bytes(Voq("VOQ", "LAST.TXT")), "after it");
@@ -1133,23 +1220,10 @@ TEST_F(SelfUpdate, AProgramsPackageReplacesTheRunningUpdaterAfterTheProgram) {
   }
 }
 
-TEST_F(SelfUpdate, APercentSignInThePathIsRefused) {
-  RunWithUpdaterIn("100%");
-  std::string staged = Voq("100%", "voqupd.exe.NEW");
-  auto texts = test::LogFileTexts();
-  EXPECT_NE(std::find(texts.begin(), texts.end(),
-                      "Self update: Odbijen:" + staged + " Razlog:put sadrži znak %"),
-            texts.end());
-  EXPECT_FALSE(FileExists(staged));
-  EXPECT_FALSE(FileExists("slfupd.bat"));
-  EXPECT_EQ(Bytes(Voq("100%", "VOQUPD.EXE")), "old updater");
-  ExpectRowsLeft();
-}
-
 // A staged copy that cannot be made is refused as what it is, before any signature check; a
 // retry may mend it (the file let go), so the count-down follows.
 TEST_F(SelfUpdate, AStagedCopyThatCannotBeWrittenIsRefusedAsSuch) {
-  const std::string staged = Voq("VOQ", "voqupd.exe.NEW");
+  const std::string staged = ExecutablePath() + ".NEW";
   struct Case {
     const char* what;
     std::function<UniqueFile()> block;

@@ -38,7 +38,7 @@ constexpr std::string_view kBatch =
     " start \"\" \"%VOQUPD_POKRENI%\"\r\n"
     ":kraj\r\n";
 
-using Variables = std::vector<std::pair<std::string, std::string>>;
+using Variables = SelfUpdateBatch::Variables;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -104,14 +104,34 @@ TEST(SelfUpdateBatch, TheVariablesNameThePathsAndTheTexts) {
     SCOPED_TRACE(c.target);
     const SelfUpdateBatch batch = MakeSelfUpdateBatch(c.target, c.folder);
     EXPECT_EQ(batch.text, kBatch);
-    Variables expected = c.paths;
-    expected.push_back(
-        {"VOQUPD_PORUKA1", "Nova verzije NIJE instalirana zbog gre\x9ake u instalaciji"});
-    expected.push_back({"VOQUPD_PORUKA2",
-                        "Poku\x9a"
-                        "ajte ponoviti instalaciju"});
-    EXPECT_EQ(batch.variables, expected);
+    EXPECT_EQ(batch.paths, c.paths);
+    EXPECT_EQ(
+        batch.messages,
+        (Variables{{"VOQUPD_PORUKA1", "Nova verzije NIJE instalirana zbog gre\x9ake u instalaciji"},
+                   {"VOQUPD_PORUKA2",
+                    "Poku\x9a"
+                    "ajte ponoviti instalaciju"}}));
   }
+}
+
+// Every path the batch file names (the longest: the folder + "voqupd.exe.old", and the target +
+// ".NEW") must be shorter than 260 characters, as the command interpreter takes them.
+TEST(SelfUpdateBatch, PathsOf260CharactersOrMoreAreRefused) {
+  struct Case {
+    size_t folder;  // the folder's length, with its trailing "\"
+    bool fits;
+  };
+  const Case cases[] = {{10, true}, {245, true}, {246, false}, {400, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string folder = "C:\\" + std::string(c.folder - 4, 'd') + "\\";
+    ASSERT_EQ(folder.size(), c.folder);
+    EXPECT_EQ(BatchPathsFit(MakeSelfUpdateBatch(folder + "VOQUPD.EXE", folder)), c.fits);
+  }
+  // A target whose name is longer than the folder's voqupd.exe.
+  const std::string folder = "C:\\" + std::string(239, 'd') + "\\";  // 243 characters
+  EXPECT_TRUE(BatchPathsFit(MakeSelfUpdateBatch(folder + "VOQUPD.EXE", folder)));
+  EXPECT_FALSE(BatchPathsFit(MakeSelfUpdateBatch(folder + "OLDVOQUPD.EXE", folder)));
 }
 
 TEST(SelfUpdateBatch, APercentSignIsRefused) {

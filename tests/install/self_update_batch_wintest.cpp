@@ -43,7 +43,9 @@ class Folder {
     EXPECT_TRUE(test::PutFile(Exe(), old_));
     EXPECT_TRUE(test::PutFile(Staged(), new_));
     const SelfUpdateBatch batch = MakeSelfUpdateBatch(program_ + "\\VOQUPD.EXE", program_ + "\\");
-    for (const auto& [name, value] : batch.variables) EXPECT_TRUE(SetEnvironmentText(name, value));
+    for (const SelfUpdateBatch::Variables* set : {&batch.paths, &batch.messages}) {
+      for (const auto& [name, value] : *set) EXPECT_TRUE(SetEnvironmentText(name, value));
+    }
     EXPECT_TRUE(WriteWholeText(std::string(kSelfUpdateBatch), batch.text));
   }
 

@@ -102,10 +102,12 @@ inline bool EndsWithRowsLeft(HWND win) {
 // as folder slots.
 class Client {
  public:
-  // `folder`: the client folder's name below the temporary folder.
-  Client(const RefServer& server, const std::string& updater,
-         const std::string& folder = "client") {
+  // `folder`: the client folder's name below the temporary folder; with `path_length`, padded
+  // with "L" so that the folder's path has that many characters.
+  Client(const RefServer& server, const std::string& updater, const std::string& folder = "client",
+         size_t path_length = 0) {
     path_ = temp_.Path() + "\\" + folder;
+    if (path_.size() < path_length) path_.append(path_length - path_.size(), 'L');
     CreateFolder(path_);
     exe_ = path_ + "\\voqupd.exe";
     ::CopyFileW(Wide(updater).c_str(), Wide(exe_).c_str(), FALSE);
